@@ -12,6 +12,9 @@ namespace platform {
 // language (ja -> CP932, ..., everything else CP1252). Computed once.
 const std::string& ansiCodePage();
 
+// iconv name of the code page a locale name ("ja_JP.UTF-8", "de_DE", "C") maps to.
+std::string codePageForLocale(const std::string& locale);
+
 // iconv name of the code page belonging to a catalogue language name ("japanese" CP932,
 // "english" CP1252, anything else the ANSI code page).
 std::string codePageForLanguage(const std::wstring& language);

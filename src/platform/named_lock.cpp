@@ -1,0 +1,154 @@
+#include "platform/named_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/sha256.h"
+
+namespace platform {
+namespace {
+
+// UTF-8 of a lock name. Lone surrogates are written in the same three-byte form as other BMP
+// characters, so that two different names never share a file.
+std::string lockNameBytes(const std::wstring& name) {
+    std::string out;
+    for (wchar_t ch : name) {
+        auto c = static_cast<char32_t>(ch);
+        if (c > 0x10FFFF) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool isPlain(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '_' || b == '-';
+}
+
+bool ensureLockDirectory(const std::string& dir) {
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (mkdir(dir.c_str(), 01777) != 0 && errno != EEXIST) return false;
+    chmod(dir.c_str(), 01777);  // mkdir is subject to the umask
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::wstring lockName(const std::wstring& key, bool global) {
+    std::wstring name = global ? L"Global\\" : L"";
+    for (wchar_t ch : key) name += (ch == L'\\') ? L'/' : ch;
+    return name;
+}
+
+std::string lockDirectory() {
+    if (const char* dir = std::getenv("ZAB_LOCK_DIR"); dir && *dir) return dir;
+    return "/tmp/zab-locks";
+}
+
+std::string lockFileName(const std::wstring& name) {
+    static const char* hex = "0123456789ABCDEF";
+    const std::string bytes = lockNameBytes(name);
+    std::string file;
+    for (unsigned char b : bytes) {
+        if (isPlain(b)) {
+            file += static_cast<char>(b);
+        } else {
+            file += '%';
+            file += hex[b >> 4];
+            file += hex[b & 0xF];
+        }
+    }
+    if (file.size() > 255) file = file.substr(0, 190) + "~" + sha256Hex(bytes);
+    return file;
+}
+
+NamedLock::~NamedLock() { close(); }
+
+NamedLock::NamedLock(NamedLock&& other) noexcept : fd_(other.fd_), locked_(other.locked_) {
+    other.fd_ = -1;
+    other.locked_ = false;
+}
+
+NamedLock& NamedLock::operator=(NamedLock&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        locked_ = other.locked_;
+        other.fd_ = -1;
+        other.locked_ = false;
+    }
+    return *this;
+}
+
+bool NamedLock::open(const std::wstring& name) {
+    close();
+    const std::string dir = lockDirectory();
+    if (!ensureLockDirectory(dir)) return false;
+    const std::string path = dir + "/" + lockFileName(name);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    fchmod(fd_, 0666);  // other users must be able to open it; fails harmlessly when not ours
+    return true;
+}
+
+bool NamedLock::lock() {
+    if (fd_ < 0) return false;
+    int rc;
+    do {
+        rc = flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    locked_ = rc == 0;
+    return locked_;
+}
+
+bool NamedLock::tryLock() {
+    if (fd_ < 0) return false;
+    locked_ = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    return locked_;
+}
+
+void NamedLock::unlock() {
+    if (fd_ >= 0 && locked_) flock(fd_, LOCK_UN);
+    locked_ = false;
+}
+
+void NamedLock::close() {
+    unlock();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+ScopedNamedLock::ScopedNamedLock(const std::wstring& name) { acquired_ = lock_.open(name) && lock_.lock(); }
+
+LocalMutex::LocalMutex(const std::wstring& name) {
+    static std::mutex registryGuard;
+    static auto* registry = new std::map<std::wstring, std::mutex>();  // lives as long as the process
+    std::lock_guard<std::mutex> guard(registryGuard);
+    mutex_ = &(*registry)[name];
+}
+
+void LocalMutex::lock() { static_cast<std::mutex*>(mutex_)->lock(); }
+void LocalMutex::unlock() { static_cast<std::mutex*>(mutex_)->unlock(); }
+
+}  // namespace platform
