@@ -21,6 +21,8 @@ public:
     std::wstring text(const std::wstring& key) const;
 
     bool hasCatalogue() const { return wording_ != nullptr; }
+    // The loaded catalogue for holders that keep it themselves; null without one.
+    std::shared_ptr<lang::Wording> wording() const { return wording_; }
 
 private:
     std::shared_ptr<lang::Wording> wording_;
