@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -48,6 +49,8 @@ bool isPlain(unsigned char b) {
 bool ensureLockDirectory(const std::string& dir) {
     struct stat st {};
     if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
     if (mkdir(dir.c_str(), 01777) != 0 && errno != EEXIST) return false;
     chmod(dir.c_str(), 01777);  // mkdir is subject to the umask
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

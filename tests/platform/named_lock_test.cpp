@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "addressbook/file/named_mutex.h"
+#include "platform/named_lock.h"
+#include "platform/sha256.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class NamedLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zab-lock-test-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        setenv("ZAB_LOCK_DIR", (dir_ / "locks").c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST(LockNames, Derivation) {
+    using addressbook::file::lockName;
+    EXPECT_EQ(lockName(L"C:\\Data\\Book.zab", true), L"Global\\C:/Data/Book.zab");
+    EXPECT_EQ(lockName(L"/home/u/b.zab", true), L"Global\\/home/u/b.zab");
+    EXPECT_EQ(lockName(L"a\\b", false), L"a/b");
+    EXPECT_NE(lockName(L"/home/u/B.zab", true), lockName(L"/home/u/b.zab", true));
+}
+
+TEST(LockNames, FileNames) {
+    EXPECT_EQ(platform::lockFileName(L"Global\\/home/u/b.zab"), "Global%5C%2Fhome%2Fu%2Fb.zab");
+    EXPECT_EQ(platform::lockFileName(L"a b_c-d.e\u3042"), "a%20b_c-d.e%E3%81%82");
+    EXPECT_NE(platform::lockFileName(std::wstring(L"x\xD800")), platform::lockFileName(std::wstring(L"x\xD801")));
+
+    const std::wstring longName = L"Global\\/" + std::wstring(300, L'a');
+    const std::string file = platform::lockFileName(longName);
+    ASSERT_EQ(file.size(), 255u);
+    EXPECT_EQ(file.substr(0, 190), "Global%5C%2F" + std::string(178, 'a'));
+    EXPECT_EQ(file[190], '~');
+    EXPECT_EQ(file.substr(191), platform::sha256Hex("Global\\/" + std::string(300, 'a')));
+    // Names that share the kept prefix still get different files.
+    EXPECT_NE(file, platform::lockFileName(longName + L"b"));
+}
+
+TEST(LockNames, Sha256) {
+    EXPECT_EQ(platform::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(platform::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(platform::sha256Hex(std::string(1000, 'a')).size(), 64u);
+}
+
+TEST_F(NamedLockTest, FolderAndFileAreOpenToEveryone) {
+    platform::NamedLock lock;
+    ASSERT_TRUE(lock.open(L"Global\\/x/y.zab"));
+    struct stat st {};
+    ASSERT_EQ(stat((dir_ / "locks").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+    ASSERT_EQ(stat((dir_ / "locks" / "Global%5C%2Fx%2Fy.zab").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
+TEST_F(NamedLockTest, SecondProcessWaitsForTheHolder) {
+    platform::NamedLock held;
+    ASSERT_TRUE(held.open(L"Global\\/b.zab"));
+    ASSERT_TRUE(held.lock());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::NamedLock mine;
+        if (!mine.open(L"Global\\/b.zab")) _exit(2);
+        if (mine.tryLock()) _exit(3);  // must not get it while the parent holds it
+        _exit(mine.lock() ? 0 : 4);    // unbounded wait
+    }
+    std::this_thread::sleep_for(200ms);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the child did not wait";
+    held.unlock();
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(NamedLockTest, KilledHolderReleasesTheLock) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::NamedLock mine;
+        if (mine.open(L"Global\\/k.zab") && mine.lock()) {
+            (void)!write(ready[1], "x", 1);
+            for (;;) pause();
+        }
+        _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    platform::NamedLock lock;
+    ASSERT_TRUE(lock.open(L"Global\\/k.zab"));
+    EXPECT_FALSE(lock.tryLock());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(lock.lock());
+    close(ready[0]);
+}
+
+TEST_F(NamedLockTest, GuardReleasesOnException) {
+    const std::wstring name = addressbook::file::lockName(L"/g.zab", true);
+    try {
+        addressbook::file::LockGuard guard(addressbook::file::createLock(name));
+        ASSERT_TRUE(guard.acquired());
+        platform::NamedLock other;
+        ASSERT_TRUE(other.open(name));
+        EXPECT_FALSE(other.tryLock());
+        throw std::runtime_error("inside the guarded operation");
+    } catch (const std::runtime_error&) {
+    }
+    platform::NamedLock after;
+    ASSERT_TRUE(after.open(name));
+    EXPECT_TRUE(after.tryLock());
+}
+
+TEST_F(NamedLockTest, UnusableLockFolderFailsTheOperation) {
+    fs::create_directories(dir_);
+    { std::FILE* f = std::fopen((dir_ / "plain-file").c_str(), "w"); std::fclose(f); }
+    setenv("ZAB_LOCK_DIR", (dir_ / "plain-file" / "locks").c_str(), 1);
+    EXPECT_EQ(addressbook::file::createSharedLock(L"/b.zab"), nullptr);
+    EXPECT_FALSE(addressbook::file::LockGuard(nullptr).acquired());
+    EXPECT_FALSE(platform::ScopedNamedLock(L"Global\\/b.zab").acquired());
+}
+
+TEST(LocalMutex, SameNameSameMutex) {
+    platform::LocalMutex a(L"regex-1"), b(L"regex-1"), c(L"regex-2");
+    a.lock();
+    c.lock();  // another name is independent
+    c.unlock();
+    std::atomic<bool> got{false};
+    std::thread t([&] { b.lock(); got = true; b.unlock(); });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(got.load());
+    a.unlock();
+    t.join();
+    EXPECT_TRUE(got.load());
+}
+
+}  // namespace
