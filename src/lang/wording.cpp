@@ -69,7 +69,7 @@ std::string localeIdentifier(std::uint16_t uiLanguage) {
 // The language name the index file chooses for the user-interface language.
 std::string chooseLanguage(const JsonFile& index, std::uint16_t uiLanguage) {
     const auto& root = index.root;
-    index.get<picojson::object>(root, "");
+    index.get<picojson::object>(root, "");  // a root that is not an object is a format error
     if (index.get<std::string>(root, "mode") == "locale") {
         const std::string wanted = localeIdentifier(uiLanguage);
         for (const auto& candidate : index.get<picojson::array>(root, "locales")) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue_folder.h"
+#include "lang/catalogue_file.h"
 #include "platform/named_lock.h"
 
 namespace lang {
@@ -217,6 +218,21 @@ TEST(WordingLoad, LockThatCannotBeCreatedReadsAsEmpty) {
         EXPECT_EQ(e.code(), 1);
         EXPECT_EQ(std::string(e.what()).rfind("JSON syntax error : " + folder.path() + "wording.json [", 0), 0u)
             << e.what();
+    }
+}
+
+TEST(WordingLoad, OversizedFileCountsAsUnreadable) {
+    CatalogueFolder folder;
+    folder.write("wording.json", kLocaleIndex);
+    folder.write("english.json", kEnglish);
+    std::filesystem::resize_file(folder.path() + "english.json", kMaxCatalogueFileBytes + 1);  // sparse
+
+    Wording wording;
+    try {
+        wording.load(folder.widePath(), 0x0409);
+        FAIL() << "an oversized file was loaded";
+    } catch (const Wording::error& e) {
+        EXPECT_EQ(e.code(), 0) << e.what();
     }
 }
 
