@@ -1,0 +1,76 @@
+#include "import/wrenlet_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isAsciiSpace(wchar_t ch) { return ch == L' ' || (ch >= L'\t' && ch <= L'\r'); }
+bool isAsciiDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
+std::optional<std::int32_t> readNumber(std::wstring_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && isAsciiSpace(text[pos])) ++pos;
+
+    // Only ASCII can belong to the number; the parser below finds where it ends.
+    std::string ascii;
+    for (; pos < text.size() && text[pos] > 0 && text[pos] < 0x80; ++pos) ascii += static_cast<char>(text[pos]);
+
+    std::size_t start = 0;
+    bool negative = false;
+    if (!ascii.empty() && (ascii[0] == '+' || ascii[0] == '-')) {
+        negative = ascii[0] == '-';
+        start = 1;
+    }
+    // A mantissa needs a digit, before or right after the point; this also keeps out the
+    // "inf" and "nan" spellings the library would accept.
+    const bool hasDigit = (start < ascii.size() && isAsciiDigit(ascii[start])) ||
+                          (start + 1 < ascii.size() && ascii[start] == '.' && isAsciiDigit(ascii[start + 1]));
+    if (!hasDigit) return 0;
+
+    double value = 0;
+    const char* first = ascii.data() + start;
+    const auto [end, ec] = std::from_chars(first, ascii.data() + ascii.size(), value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view matched(first, static_cast<std::size_t>(end - first));
+        const auto exponent = matched.find_first_of("eE");
+        const bool underflow = exponent != std::string_view::npos && exponent + 1 < matched.size() &&
+                               matched[exponent + 1] == '-';
+        if (underflow) return 0;
+        return std::nullopt;
+    }
+    if (ec != std::errc()) return 0;
+
+    const double rounded = std::round(negative ? -value : value);
+    if (rounded < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        rounded > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::vector<std::wstring_view> splitAt(std::wstring_view text, wchar_t separator) {
+    std::vector<std::wstring_view> pieces;
+    std::size_t begin = 0;
+    while (true) {
+        const auto cut = text.find(separator, begin);
+        if (cut == std::wstring_view::npos) {
+            pieces.push_back(text.substr(begin));
+            return pieces;
+        }
+        pieces.push_back(text.substr(begin, cut - begin));
+        begin = cut + 1;
+    }
+}
+
+std::vector<std::int32_t> readNumberList(std::wstring_view text, wchar_t separator) {
+    std::vector<std::int32_t> numbers;
+    for (const auto piece : splitAt(text, separator)) {
+        if (piece.empty()) continue;
+        if (const auto number = readNumber(piece)) numbers.push_back(*number);
+    }
+    return numbers;
+}
