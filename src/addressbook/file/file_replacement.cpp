@@ -1,0 +1,241 @@
+#include "addressbook/file/file_replacement.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "addressbook/file/builder_exception.h"
+#include "addressbook/file/fd_streambuf.h"
+
+namespace addressbook::file {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kCannotAccess = 1;
+constexpr int kDamaged = 4;
+
+// Closes a descriptor on every path that does not close it explicitly.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closing reports errors of delayed writes; false then.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes a file when the scope ends unless the file was kept.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
+    ~RemoveOnExit() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+    void keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t processUmask() {
+    // Reading the mask from /proc leaves it untouched for other threads.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+bool syncDescriptor(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    // Makes the rename itself durable; a folder that cannot be synced changes nothing of the result.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) syncDescriptor(dir.get());
+}
+
+int runWriter(int fd, const ContentWriter& write) {
+    FdOutBuf buffer(fd);
+    std::ostream out(&buffer);
+    try {
+        write(out);
+        out.flush();
+        if (!out) return kDamaged;
+    } catch (const BuilderException& e) {
+        return e.code();
+    } catch (...) {
+        return kDamaged;
+    }
+    return kOk;
+}
+
+bool copyContent(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!writeAll(to, buffer, static_cast<std::size_t>(n))) return false;
+    }
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return false;
+    Descriptor out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!out.valid()) return false;
+    return copyContent(in.get(), out.get()) && syncDescriptor(out.get()) && out.close();
+}
+
+// A save killed between creating its temporary file and renaming it leaves that file behind. Only
+// the holder of the book's lock creates them, so under the lock every one of them is stale.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Keeps the owner where allowed (root); a file of another group keeps that group when we belong to
+// it. Neither is required for a sound save.
+void keepOwnership(int fd, const TargetFile& target) {
+    if (::fchown(fd, target.owner, target.group) == 0) return;
+    (void)!::fchown(fd, static_cast<uid_t>(-1), target.group);
+}
+
+}  // namespace
+
+std::string temporaryPrefix(const std::string& path) { return "." + baseOf(path) + ".saving-"; }
+
+int inspectTarget(const std::string& path, TargetFile& target) {
+    target = TargetFile{};
+    target.path = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kOk : kCannotAccess;
+    if (!S_ISREG(st.st_mode)) return kCannotAccess;
+    // The mode is tested itself because root passes every access check.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return kCannotAccess;
+    target.exists = true;
+    target.mode = st.st_mode & 07777;
+    target.owner = st.st_uid;
+    target.group = st.st_gid;
+
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) return kCannotAccess;
+        target.path = resolved;
+        std::free(resolved);
+    }
+    return kOk;
+}
+
+std::optional<int> replaceThroughTemporary(const TargetFile& target, const ContentWriter& write) {
+    const std::string folder = folderOf(target.path);
+    const std::string prefix = temporaryPrefix(target.path);
+    removeStaleTemporaries(folder, prefix);
+
+    std::string temporary = folder + "/" + prefix + "XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    RemoveOnExit removeTemporary(temporary);
+
+    const mode_t mode = target.exists ? target.mode : (0666 & ~processUmask());
+    if (::fchmod(fd.get(), mode) != 0) return kDamaged;
+    if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid())) keepOwnership(fd.get(), target);
+
+    if (const int code = runWriter(fd.get(), write); code != kOk) return code;
+    if (!syncDescriptor(fd.get()) || !fd.close()) return kDamaged;
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) return kDamaged;
+    removeTemporary.keep();
+    syncFolder(folder);
+    return kOk;
+}
+
+int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write) {
+    std::string backup;
+    std::optional<RemoveOnExit> removeBackup;
+    if (target.exists) {
+        const char* tmp = std::getenv("TMPDIR");
+        backup = std::string(tmp && *tmp ? tmp : "/tmp") + "/zabXXXXXX";
+        Descriptor made(::mkostemp(backup.data(), O_CLOEXEC));
+        if (!made.valid()) return kCannotAccess;
+        made.close();
+        removeBackup.emplace(backup);
+        if (!copyFile(target.path, backup)) return kCannotAccess;
+    }
+
+    Descriptor fd(::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.valid()) return kCannotAccess;
+
+    int code = runWriter(fd.get(), write);
+    if (code == kOk && !syncDescriptor(fd.get())) code = kDamaged;
+    if (!fd.close() && code == kOk) code = kDamaged;
+    if (code == kOk) return kOk;
+
+    if (!target.exists) {
+        ::unlink(target.path.c_str());
+    } else if (!copyFile(backup, target.path)) {
+        // The backup is now the only intact copy of the book: it stays where it is.
+        removeBackup->keep();
+    }
+    return code;
+}
+
+int replaceFile(const std::string& path, const ContentWriter& write) {
+    TargetFile target;
+    if (const int code = inspectTarget(path, target); code != kOk) return code;
+    if (const auto result = replaceThroughTemporary(target, write)) return *result;
+    return writeInPlaceWithBackup(target, write);
+}
+
+}  // namespace addressbook::file

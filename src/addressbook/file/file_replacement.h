@@ -1,0 +1,46 @@
+#pragma once
+// Replacing a book file's content so that a crash, a full disk or a failed write never leaves a
+// truncated book: the new content goes to a temporary file in the book's own folder, is flushed to
+// disk and then renamed over the book. Only where that folder takes no new file is the book written
+// in place, with a copy of the old content set aside and put back on failure. The caller holds the
+// book's lock throughout.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace addressbook::file {
+
+// Writes the whole content; throws BuilderException or anything else on failure.
+using ContentWriter = std::function<void(std::ostream&)>;
+
+// What is known about the file being replaced before anything is written.
+struct TargetFile {
+    std::string path;  // symbolic links resolved, so the link itself stays a link
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// Inspects path. A file result code other than 0 when the save must not go on: 1 for a file that
+// cannot be examined, is no regular file, or is write-protected (no write bit in its mode, or not
+// writable by this process).
+int inspectTarget(const std::string& path, TargetFile& target);
+
+// The whole save: inspect, then through a temporary file, falling back to the in-place write.
+// Returns a file result code: 0, 1 (refused before writing) or 4 (writing failed). Whatever fails,
+// the old file is left byte-identical and no temporary file is left behind.
+int replaceFile(const std::string& path, const ContentWriter& write);
+
+// The two ways of writing, for replaceFile and its tests. replaceThroughTemporary answers nullopt
+// when the folder does not take a new file (nothing was written then).
+std::optional<int> replaceThroughTemporary(const TargetFile& target, const ContentWriter& write);
+int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write);
+
+// Name prefix of the temporary files a save of the book at path uses in the book's folder.
+std::string temporaryPrefix(const std::string& path);
+
+}  // namespace addressbook::file

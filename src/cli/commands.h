@@ -1,0 +1,25 @@
+#pragma once
+// zabtool's commands. Each takes the options given before the command and the arguments after it,
+// and answers the process exit status.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Options given before the command; unset ones take the editor's start-up defaults (startup.h).
+struct Options {
+    std::optional<std::wstring> language;       // --language NAME
+    std::optional<bool> internationalLines;     // --lines domestic|international
+    std::optional<std::string> codePage;        // --codepage NAME (an iconv name)
+};
+
+inline constexpr int kUsageError = 64;
+
+int runNew(const Options& options, const std::vector<std::string>& args);
+int runDump(const Options& options, const std::vector<std::string>& args);
+int runAdd(const Options& options, const std::vector<std::string>& args);
+int runImport(const Options& options, const std::vector<std::string>& args);
+int runExport(const Options& options, const std::vector<std::string>& args);
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#include "cli/dispatch.h"
+
+#include <exception>
+#include <iostream>
+#include <map>
+
+#include "cli/command_line.h"
+#include "cli/startup.h"
+#include "cli/usage.h"
+
+namespace cli {
+
+namespace {
+using Command = int (*)(const Options&, const std::vector<std::string>&);
+
+const std::map<std::string, Command>& commands() {
+    static const std::map<std::string, Command> table = {
+        {"new", runNew}, {"dump", runDump}, {"add", runAdd}, {"import", runImport}, {"export", runExport},
+    };
+    return table;
+}
+}  // namespace
+
+int runZabtool(const std::vector<std::string>& args) {
+    try {
+        const CommandLine line = parseCommandLine(args);
+        if (line.command == "--help") {
+            std::cout << usageText();
+            return 0;
+        }
+        if (line.command == "--version") {
+            std::cout << versionText();
+            return 0;
+        }
+        const auto command = commands().find(line.command);
+        if (command == commands().end()) throw UsageError("unknown command " + line.command);
+        applyCodePage(line.options);
+        return command->second(line.options, line.args);
+    } catch (const UsageError& e) {
+        return reportUsageError(e.what());
+    } catch (const std::exception& e) {
+        std::cerr << "zabtool: " << e.what() << '\n';
+        return 70;
+    }
+}
+
+}  // namespace cli

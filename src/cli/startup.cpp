@@ -1,0 +1,37 @@
+#include "cli/startup.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "cli/command_line.h"
+#include "platform/codepage.h"
+#include "platform/environment.h"
+#include "platform/utf16.h"
+
+namespace cli {
+
+void applyCodePage(const Options& options) {
+    if (!options.codePage) return;
+    if (!platform::encode(L"", *options.codePage)) throw UsageError("unknown code page " + *options.codePage);
+    ::setenv("ZAB_ANSI_CODEPAGE", options.codePage->c_str(), 1);
+}
+
+bool internationalLinesFromMarker(const std::string& markerPath) {
+    std::ifstream marker(markerPath, std::ios::binary);
+    std::string firstLine;
+    if (!marker || !std::getline(marker, firstLine)) return true;
+    return firstLine.find("DOM") == std::string::npos;
+}
+
+Session startSession(const Options& options) {
+    const std::string folder = platform::executableDir();
+    Session session;
+    session.lang = std::make_shared<Lang>(platform::fromUtf8(folder + "/wording/"));
+    session.language = options.language ? *options.language : session.lang->language();
+    session.nonJapanese = session.language != L"japanese";
+    session.internationalLines =
+        options.internationalLines ? *options.internationalLines : internationalLinesFromMarker(folder + "/destination");
+    return session;
+}
+
+}  // namespace cli

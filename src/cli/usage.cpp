@@ -1,0 +1,40 @@
+#include "cli/usage.h"
+
+#ifndef ZAB_VERSION
+#define ZAB_VERSION "0.0.0"
+#endif
+
+namespace cli {
+
+std::string usageText() {
+    return "Usage: zabtool [OPTIONS] COMMAND ARGS...\n"
+           "Works on the address book files (.zab) of the PC-FAX driver, with the editor's rules.\n"
+           "\n"
+           "Options (before the command):\n"
+           "  --language NAME          catalogue language; \"japanese\" turns Japanese mode on\n"
+           "                           (default: the language of the catalogue beside zabtool)\n"
+           "  --lines domestic|international\n"
+           "                           fax line set (default: the marker file beside zabtool)\n"
+           "  --codepage NAME          ANSI code page, an iconv name such as CP932\n"
+           "\n"
+           "Commands:\n"
+           "  new BOOK [NAME]          create an empty book; an existing file is refused (1)\n"
+           "  dump BOOK                print the book as JSON; exit status is the load result\n"
+           "  add BOOK KEY=VALUE...    add one destination as the editor's Add button does;\n"
+           "                           refused values are printed as KEY<TAB>VERDICT (1)\n"
+           "  import [--format legacy|tamsin|wrenlet] SOURCE BOOK\n"
+           "                           import SOURCE into a new book\n"
+           "  export BOOK CSV          write the book as legacy CSV\n"
+           "  --help                   show this text\n"
+           "  --version                show the version\n"
+           "\n"
+           "Keys of add: 0 name, 1 name reading, 2 company, 3 company reading, 4 department,\n"
+           "5 honorific, 101 line type, 201 no-SMTP flag, 301 IP-fax protocol, 401 use-device flag,\n"
+           "100 fax number, 200 mail address, 300 IP-fax address, 400 device number.\n"
+           "\n"
+           "Exit status 64 means the command line was not understood.\n";
+}
+
+std::string versionText() { return "zabtool " ZAB_VERSION "\n"; }
+
+}  // namespace cli
