@@ -1,0 +1,23 @@
+#pragma once
+// The legacy CSV address book: one destination per line, 18 columns, no header. Read by parse;
+// written by compose and write for the export.
+#include <string>
+
+#include "import/parser.h"
+
+class LegacyParser : public Parser {
+public:
+    using Parser::Parser;
+
+    int compose() override;
+    bool write(const std::wstring& path) override;
+    int parse(const std::wstring& path) override;
+
+    // The bytes compose built: CSV in the ANSI code page, rows closed by CR LF.
+    const std::string& composed() const { return composed_; }
+
+private:
+    int parseFile(const std::wstring& path);
+
+    std::string composed_;
+};

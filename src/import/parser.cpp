@@ -1,0 +1,66 @@
+#include "import/parser.h"
+
+#include "lang/lang.h"
+#include "platform/codepage.h"
+
+Parser::Parser(const Lang* lang) : lang_(lang) {}
+
+Parser::~Parser() = default;
+
+int Parser::compose() { return 0; }
+
+bool Parser::write(const std::wstring&) { return true; }
+
+int Parser::parse(const std::wstring&) { return 0; }
+
+bool Parser::addPerson(std::shared_ptr<PersonInfo> record) {
+    if (!record) return true;
+    persons_.push_back(record.get());
+    personOwners_.push_back(std::move(record));
+    return true;
+}
+
+bool Parser::addGroup(std::shared_ptr<GroupInfo> record) {
+    if (!record) return true;
+    auto [it, inserted] = groupsByName_.try_emplace(record->name(), record.get());
+    if (!inserted) return true;
+    groups_.push_back(record.get());
+    groupOwners_.push_back(std::move(record));
+    return true;
+}
+
+std::vector<PersonInfo*> Parser::persons() const { return persons_; }
+
+std::vector<GroupInfo*> Parser::groups() const { return groups_; }
+
+std::wstring Parser::cell(const Csv::table_t& table, std::size_t row, std::size_t column) const {
+    try {
+        return table.at(row, column);
+    } catch (...) {
+        return {};
+    }
+}
+
+GroupInfo* Parser::findGroup(const std::wstring& name) const {
+    auto it = groupsByName_.find(name);
+    return it == groupsByName_.end() ? nullptr : it->second;
+}
+
+void Parser::clearRecords() {
+    persons_.clear();
+    groups_.clear();
+    groupsByName_.clear();
+    personOwners_.clear();
+    groupOwners_.clear();
+}
+
+void Parser::setLanguage(std::wstring language) {
+    language_ = std::move(language);
+    languageSet_ = true;
+}
+
+std::string Parser::inputCodePage() const {
+    if (languageSet_) return platform::codePageForLanguage(language_);
+    if (lang_ && lang_->hasCatalogue()) return platform::codePageForLanguage(lang_->language());
+    return platform::ansiCodePage();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The interface every foreign format implements: a file becomes neutral records (PersonInfo,
+// GroupInfo) linked by membership; the legacy format also turns records back into a file.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "import/csv_table.h"
+#include "import/group_info.h"
+#include "import/person_info.h"
+
+class Lang;
+
+class Parser {
+public:
+    // lang may be null; it is not owned and must outlive the parser.
+    explicit Parser(const Lang* lang = nullptr);
+    virtual ~Parser();
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    // Builds the export text from the held records: 0 done, 1 done with commas removed, 2 failed.
+    virtual int compose();
+    // Writes the composed text to path.
+    virtual bool write(const std::wstring& path);
+    // Reads a file into records; a ParseResult code.
+    virtual int parse(const std::wstring& path);
+    virtual bool addPerson(std::shared_ptr<PersonInfo> record);
+    // A group whose name is already held (exact match) is discarded.
+    virtual bool addGroup(std::shared_ptr<GroupInfo> record);
+    virtual std::vector<PersonInfo*> persons() const;
+    virtual std::vector<GroupInfo*> groups() const;
+    // The table's cell; the empty text when the position is out of range or reading fails.
+    virtual std::wstring cell(const Csv::table_t& table, std::size_t row, std::size_t column) const;
+
+    // The held group with exactly this name, or null.
+    GroupInfo* findGroup(const std::wstring& name) const;
+    // Drops every record (what a failed parse does).
+    void clearRecords();
+
+    // Language whose code page decodes the files read: the one set here, else the catalogue's,
+    // else none (the ANSI code page is used then).
+    void setLanguage(std::wstring language);
+    std::string inputCodePage() const;
+    const Lang* lang() const { return lang_; }
+
+protected:
+    const std::vector<PersonInfo*>& personList() const { return persons_; }
+    const std::vector<GroupInfo*>& groupList() const { return groups_; }
+
+private:
+    const Lang* lang_;
+    std::wstring language_;
+    bool languageSet_ = false;
+    std::vector<PersonInfo*> persons_;
+    std::vector<GroupInfo*> groups_;
+    std::vector<std::shared_ptr<PersonInfo>> personOwners_;
+    std::vector<std::shared_ptr<GroupInfo>> groupOwners_;
+    std::unordered_map<std::wstring, GroupInfo*> groupsByName_;
+};
