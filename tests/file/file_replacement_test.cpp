@@ -1,0 +1,152 @@
+// Replacing a book file: a failed save never changes the old file and leaves no temporary file.
+#include "addressbook/file/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "addressbook/file/builder_exception.h"
+#include "test_files.h"
+
+namespace addressbook::file {
+namespace {
+
+using filetest::modeOf;
+using filetest::readFile;
+using filetest::TempFolder;
+using filetest::writeFile;
+
+ContentWriter writes(const std::string& bytes) {
+    return [bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); };
+}
+
+// Writes part of the content, then fails the way the named failure does.
+ContentWriter failsAfterWriting(const std::string& part, int builderCode) {
+    return [part, builderCode](std::ostream& out) {
+        out.write(part.data(), static_cast<std::streamsize>(part.size()));
+        out.flush();
+        if (builderCode != 0) throw BuilderException(builderCode);
+        throw std::runtime_error("unexpected");
+    };
+}
+
+TEST(FileReplacement, ReplacesContentAndKeepsPermissionBits) {
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "old content");
+    ::chmod(book.c_str(), 0640);
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    EXPECT_EQ(readFile(book), "new");
+    EXPECT_EQ(modeOf(book), 0640u);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"b.zab"});
+}
+
+TEST(FileReplacement, ANewFileGetsTheUsualModeForNewFiles) {
+    TempFolder folder;
+    const std::string book = folder.path("new.zab");
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(replaceFile(book, writes("x")), 0);
+    ::umask(mask);
+    EXPECT_EQ(readFile(book), "x");
+    EXPECT_EQ(modeOf(book), 0644u);
+}
+
+TEST(FileReplacement, FailuresLeaveTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        ContentWriter write;
+        int expected;
+    };
+    const Case cases[] = {
+        {"builder code 4", failsAfterWriting("partial", 4), 4},
+        {"builder code 2", failsAfterWriting("partial", 2), 2},
+        {"other exception", failsAfterWriting("partial", 0), 4},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string book = folder.path("b.zab");
+        writeFile(book, "the old book");
+        EXPECT_EQ(replaceFile(book, c.write), c.expected) << c.name;
+        EXPECT_EQ(readFile(book), "the old book") << c.name;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"b.zab"}) << c.name;
+    }
+}
+
+TEST(FileReplacement, RefusesWhatCannotBeReplaced) {
+    TempFolder folder;
+    const std::string readOnly = folder.path("ro.zab");
+    writeFile(readOnly, "keep me");
+    ::chmod(readOnly.c_str(), 0444);  // root ignores this mode, so the mode itself must decide
+    EXPECT_EQ(replaceFile(readOnly, writes("new")), 1);
+    EXPECT_EQ(readFile(readOnly), "keep me");
+
+    const std::string directory = folder.path("dir.zab");
+    std::filesystem::create_directory(directory);
+    EXPECT_EQ(replaceFile(directory, writes("new")), 1);
+
+    EXPECT_EQ(replaceFile(folder.path("missing/b.zab"), writes("new")), 1);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"dir.zab", "ro.zab"}));
+}
+
+TEST(FileReplacement, ASymbolicLinkStaysALinkToTheNewContent) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path("real"));
+    const std::string target = folder.path("real/b.zab");
+    writeFile(target, "old");
+    const std::string link = folder.path("link.zab");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(replaceFile(link, writes("new")), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(target), "new");
+}
+
+TEST(FileReplacement, ASaveRemovesTemporaryFilesThatACrashLeftBehind) {
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "old");
+    const std::string stale = folder.path(temporaryPrefix(book) + "AbC123");
+    writeFile(stale, "half a book");
+    writeFile(folder.path("other.txt"), "unrelated");
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.zab", "other.txt"}));
+}
+
+TEST(InPlaceWrite, WritesAndRestoresTheBackupOnFailure) {
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "the old book");
+    TargetFile target;
+    ASSERT_EQ(inspectTarget(book, target), 0);
+
+    EXPECT_EQ(writeInPlaceWithBackup(target, failsAfterWriting("partial", 4)), 4);
+    EXPECT_EQ(readFile(book), "the old book");
+
+    EXPECT_EQ(writeInPlaceWithBackup(target, writes("new")), 0);
+    EXPECT_EQ(readFile(book), "new");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"b.zab"});
+}
+
+TEST(InPlaceWrite, AFailedNewFileIsRemoved) {
+    TempFolder folder;
+    TargetFile target;
+    ASSERT_EQ(inspectTarget(folder.path("new.zab"), target), 0);
+    EXPECT_FALSE(target.exists);
+    EXPECT_EQ(writeInPlaceWithBackup(target, failsAfterWriting("partial", 4)), 4);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(InPlaceWrite, IsUsedWhereTheFolderTakesNoNewFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any folder";
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "old");
+    ::chmod(folder.root().c_str(), 0555);
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    ::chmod(folder.root().c_str(), 0755);
+    EXPECT_EQ(readFile(book), "new");
+}
+
+}  // namespace
+}  // namespace addressbook::file
