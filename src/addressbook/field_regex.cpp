@@ -1,0 +1,80 @@
+#include "addressbook/field_regex.h"
+
+#include <unistd.h>
+
+#include <boost/xpressive/xpressive_dynamic.hpp>
+#include <mutex>
+
+#include "addressbook/file/named_mutex.h"
+#include "platform/named_lock.h"
+
+namespace addressbook {
+
+namespace xp = boost::xpressive;
+
+struct Regex::Compiled {
+    xp::wsregex expression;
+};
+
+namespace {
+
+std::atomic<std::size_t> successfulCompiles{0};
+
+// The process-local lock that serialises compilation of every Regex of this process.
+platform::LocalMutex& compileMutex() {
+    static platform::LocalMutex mutex(
+        file::lockName(L"OrvFaxAddressBookManager::Regex::" + std::to_wstring(::getpid()), false));
+    return mutex;
+}
+
+}  // namespace
+
+Regex::Regex(std::wstring pattern) : pattern_(std::move(pattern)) {}
+
+Regex::~Regex() { delete compiled_.load(std::memory_order_acquire); }
+
+std::size_t Regex::compileCount() { return successfulCompiles.load(); }
+
+const Regex::Compiled* Regex::compiled() const {
+    if (const Compiled* ready = compiled_.load(std::memory_order_acquire)) return ready;
+    try {
+        std::lock_guard<platform::LocalMutex> hold(compileMutex());
+        // Another thread may have compiled it while this one waited.
+        if (const Compiled* ready = compiled_.load(std::memory_order_acquire)) return ready;
+        auto fresh = std::make_unique<Compiled>();
+        fresh->expression = xp::wsregex::compile(pattern_);
+        compiled_.store(fresh.get(), std::memory_order_release);
+        ++successfulCompiles;
+        return fresh.release();
+    } catch (...) {
+        // A pattern that does not compile stays uncompiled; the next use tries again.
+        return nullptr;
+    }
+}
+
+bool Regex::matches(const std::wstring& text) const {
+    try {
+        const Compiled* c = compiled();
+        return c && xp::regex_match(text, c->expression);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Regex::matchGroups(const std::wstring& text, std::vector<std::wstring>& groups) const {
+    groups.clear();
+    try {
+        const Compiled* c = compiled();
+        if (!c) return false;
+        xp::wsmatch found;
+        if (!xp::regex_match(text, found, c->expression)) return false;
+        groups.reserve(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i) groups.push_back(found[i].matched ? found[i].str() : std::wstring());
+        return true;
+    } catch (...) {
+        groups.clear();
+        return false;
+    }
+}
+
+}  // namespace addressbook
