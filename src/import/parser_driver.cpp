@@ -1,0 +1,58 @@
+#include "import/parser_driver.h"
+
+#include "import/book_records.h"
+#include "import/legacy_parser.h"
+
+std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
+    switch (selector) {
+    case 1:
+    case 2:
+        return nullptr;  // these formats are not readable yet
+    default:
+        return std::make_unique<LegacyParser>(lang);
+    }
+}
+
+ParserDriver::ParserDriver(int selector, const Lang* lang) : parser_(createParser(selector, lang)) {}
+
+ParserDriver::ParserDriver(std::unique_ptr<Parser> parser) : parser_(std::move(parser)) {}
+
+int ParserDriver::parse(const std::wstring& path) {
+    if (!parser_) return ParseCannotOpen;
+    int result = ParseCannotOpen;
+    try {
+        result = parser_->parse(path);
+    } catch (...) {
+        result = ParseCannotOpen;
+    }
+    if (result < ParseOk || result > ParseEmptyFile) result = ParseCannotOpen;
+    if (result == ParseCannotOpen) parser_->clearRecords();
+    return result;
+}
+
+ImportErrors ParserDriver::merge(addressbook::Book& book, int maxPersons, int maxGroups) {
+    if (!parser_) return {};
+    return mergeRecords(*parser_, book, maxPersons, maxGroups);
+}
+
+int ParserDriver::collect(const addressbook::Book& book) {
+    if (!parser_) return 2;
+    int result = 2;
+    try {
+        parser_->clearRecords();
+        collectRecords(book, *parser_);
+        result = parser_->compose();
+    } catch (...) {
+        return 2;
+    }
+    return result == 0 || result == 1 ? result : 2;
+}
+
+bool ParserDriver::write(const std::wstring& path) {
+    if (!parser_) return false;
+    try {
+        return parser_->write(path);
+    } catch (...) {
+        return false;
+    }
+}
