@@ -1,12 +1,44 @@
+// zabtool export: write a book as legacy CSV, as the editor's export does.
 #include <iostream>
 
+#include "addressbook/book.h"
+#include "addressbook/create_book.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/startup.h"
+#include "import/parser_driver.h"
 
 namespace cli {
 
-int runExport(const Options&, const std::vector<std::string>&) {
-    std::cerr << "zabtool: export is not available yet\n";
-    return kUsageError;
+int runExport(const Options& options, const std::vector<std::string>& args) {
+    if (args.size() != 2) throw UsageError("export takes BOOK and CSV");
+    const std::wstring source = bookPath(args[0]);
+    const std::wstring target = argumentText(args[1]);
+    const Session session = startSession(options);
+
+    auto book = addressbook::createBook(session.nonJapanese, session.internationalLines, source);
+    if (!book) {
+        std::cerr << "zabtool: cannot open " << args[0] << '\n';
+        return 4;
+    }
+    if (const int loaded = book->load(); loaded != 0) {
+        std::cerr << "zabtool: cannot load " << args[0] << " (" << loaded << ")\n";
+        return 4;
+    }
+
+    ParserDriver driver(0, session.lang.get());
+    switch (driver.collect(*book)) {
+    case 0: break;
+    case 1: std::cerr << "zabtool: warning: commas were removed from values\n"; break;
+    default:
+        std::cerr << "zabtool: cannot compose the CSV text\n";
+        return 2;
+    }
+    if (!driver.write(target)) {
+        std::cerr << "zabtool: cannot write " << args[1] << '\n';
+        return 3;
+    }
+    return 0;
 }
 
 }  // namespace cli

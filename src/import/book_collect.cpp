@@ -35,11 +35,9 @@ void collectRecords(const addressbook::Book& book, Parser& parser) {
         auto record = std::make_shared<GroupInfo>();
         record->setField(0, group->get(1000));
         record->setField(1, group->get(1001));
-        const std::wstring name = record->name();
-        GroupInfo* const made = record.get();
-        parser.addGroup(std::move(record));
-        GroupInfo* held = parser.findGroup(name);
-        if (held != made) continue;  // a discarded duplicate name links nothing
+        parser.addGroup(record);
+        GroupInfo* const held = record.get();
+        if (parser.findGroup(held->name()) != held) continue;  // a discarded duplicate name links nothing
         for (const addressbook::Address* member : group->members()) {
             const auto owner = member->owner();
             auto found = recordOf.find(owner.get());
