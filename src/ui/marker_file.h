@@ -1,0 +1,14 @@
+#pragma once
+// The file "destination" beside the executable chooses the set of fax line types.
+#include <string>
+
+namespace ui {
+
+// false (domestic lines) exactly when the file opens and its first line contains "DOM";
+// true (international lines) in every other case.
+bool internationalLinesFromMarker(const std::string& path);
+
+// The marker file beside the running executable.
+std::string markerFilePath();
+
+}  // namespace ui
