@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <boost/xpressive/xpressive_dynamic.hpp>
+#include <locale>
 #include <mutex>
 
 #include "addressbook/file/named_mutex.h"
@@ -27,6 +28,19 @@ platform::LocalMutex& compileMutex() {
     return mutex;
 }
 
+// Character classes such as \s follow Unicode's wide-character classification (so the
+// ideographic space is white space), independent of whatever global locale the program sets.
+std::locale classificationLocale() {
+    static const std::locale chosen = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (...) {
+            return std::locale::classic();
+        }
+    }();
+    return chosen;
+}
+
 }  // namespace
 
 Regex::Regex(std::wstring pattern) : pattern_(std::move(pattern)) {}
@@ -42,7 +56,9 @@ const Regex::Compiled* Regex::compiled() const {
         // Another thread may have compiled it while this one waited.
         if (const Compiled* ready = compiled_.load(std::memory_order_acquire)) return ready;
         auto fresh = std::make_unique<Compiled>();
-        fresh->expression = xp::wsregex::compile(pattern_);
+        xp::regex_compiler<std::wstring::const_iterator> compiler;
+        compiler.imbue(classificationLocale());
+        fresh->expression = compiler.compile(pattern_);
         compiled_.store(fresh.get(), std::memory_order_release);
         ++successfulCompiles;
         return fresh.release();
