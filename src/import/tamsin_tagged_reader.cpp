@@ -1,0 +1,181 @@
+#include "import/tamsin_tagged_reader.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "import/import_result.h"
+#include "import/kana_hiragana.h"
+#include "import/wrenlet_group_numbers.h"
+#include "import/wrenlet_numbers.h"
+
+namespace tamsin {
+
+namespace {
+
+const std::wstring kVersionMarker = L"#Format Version:";
+
+enum Tag : std::size_t {
+    NameTag,
+    PhoneticNameTag,
+    FaxNumberTag,
+    LineTypeTag,
+    AddressTag,
+    IpFaxAddressTag,
+    IpFaxProtocolTag,
+    IndexTag,
+    DirectSmtpTag,
+    GroupTag,
+    kTagCount
+};
+
+constexpr std::array<const wchar_t*, kTagCount> kTagNames = {
+    L"<name>",         L"<phoneticName>",  L"<faxNumber>", L"<lineType>",   L"<address>",
+    L"<IPfaxAddress>", L"<IPfaxProtocol>", L"<index>",     L"<DirectSMTP>", L"<group>",
+};
+
+using TagMap = std::array<std::optional<std::size_t>, kTagCount>;
+
+struct LineTypeCode {
+    std::optional<std::wstring> lineType;  // nullopt: not set
+    std::optional<std::wstring> protocol;  // nullopt: taken from "<IPfaxProtocol>"
+    bool ipFax = false;                    // the fax number is an IP-fax address
+};
+
+LineTypeCode faxLine(const wchar_t* lineType) { return {lineType, std::nullopt, false}; }
+
+LineTypeCode lineTypeCode(const std::wstring& code) {
+    if (code.empty() || code == L"0" || code == L"1" || code == L"2" || code == L"3") return faxLine(L"g3");
+    if (code == L"4" || code == L"5") return faxLine(L"g3_2");
+    if (code == L"6" || code == L"7") return faxLine(L"g3_3");
+    if (code == L"8") return faxLine(L"g3out");
+    if (code == L"9") return faxLine(L"g3in");
+    if (code == L"10" || code == L"11") return faxLine(L"ig3");
+    if (code == L"12") return faxLine(L"g4");
+    if (code == L"13") return {L"g3", L"h323", true};
+    if (code == L"14") return {L"g3", L"sip", true};
+    return {std::nullopt, std::nullopt, false};
+}
+
+std::optional<std::wstring> protocolOfCode(const std::wstring& code) {
+    if (code.empty() || code == L"0") return L"h323";
+    if (code == L"1") return L"sip";
+    return std::nullopt;
+}
+
+std::optional<std::wstring> smtpOptionOfCode(const std::wstring& code) {
+    if (code.empty() || code == L"0") return L"on";
+    if (code == L"1") return L"off";
+    return std::nullopt;
+}
+
+// One entry line; a column the header does not name reads as empty.
+class Entry {
+public:
+    Entry(const Parser& parser, const Csv::table_t& table, const TagMap& tags)
+        : parser_(parser), table_(table), tags_(tags) {}
+
+    std::wstring text(Tag tag) const { return tags_[tag] ? parser_.cell(table_, 0, *tags_[tag]) : std::wstring(); }
+
+private:
+    const Parser& parser_;
+    const Csv::table_t& table_;
+    const TagMap& tags_;
+};
+
+std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumber) {
+    auto person = std::make_shared<PersonInfo>();
+    person->index = lineNumber;
+    person->setField(0, entry.text(NameTag));
+    person->setField(1, toHiragana(entry.text(PhoneticNameTag)));
+
+    const LineTypeCode code = lineTypeCode(entry.text(LineTypeTag));
+    if (code.lineType) person->setField(7, *code.lineType);
+    if (code.ipFax) {
+        person->setField(10, entry.text(FaxNumberTag));
+        person->setField(11, *code.protocol);
+    } else {
+        person->setField(6, entry.text(FaxNumberTag));
+        person->setField(10, entry.text(IpFaxAddressTag));
+        if (const auto protocol = protocolOfCode(entry.text(IpFaxProtocolTag))) person->setField(11, *protocol);
+    }
+    person->setField(8, entry.text(AddressTag));
+    person->setField(12, entry.text(IndexTag));
+    if (const auto smtp = smtpOptionOfCode(entry.text(DirectSmtpTag))) person->setField(9, *smtp);
+    person->setField(13, L"on");
+    return person;
+}
+
+bool isSkippedBeforeHeader(const std::wstring& line) { return line.empty() || line.front() == L'#'; }
+
+}  // namespace
+
+bool isTaggedListVersion(const std::wstring& firstCell) {
+    const auto at = firstCell.find(kVersionMarker);
+    if (at == std::wstring::npos) return false;
+    const auto parts = splitAt(std::wstring_view(firstCell).substr(at + kVersionMarker.size()), L'.');
+    if (parts.size() != 4) return false;
+    const auto major = readNumber(parts[0]);
+    const auto minor = readNumber(parts[1]);
+    const auto patch = readNumber(parts[2]);
+    if (!major || !minor || !patch || *major != 3) return false;
+    return (*minor == 1 && *patch >= 2) || (*minor == 5 && *patch >= 1);
+}
+
+int readTaggedList(Parser& parser, LineReader& reader) {
+    std::wstring line;
+    std::int32_t lineNumber = 2;
+    LineReader::Status status;
+    do {
+        status = reader.next(line);
+        ++lineNumber;
+        if (status == LineReader::Status::Failed) return ParseCannotOpen;
+        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+    } while (status == LineReader::Status::Line && isSkippedBeforeHeader(line));
+    if (status == LineReader::Status::End) return ParseIllegalFormat;
+
+    // The header keeps its cells as written, brackets included: the tags are bracketed.
+    Csv::table_t table;
+    table.parse(line);
+    TagMap tags;
+    for (std::size_t column = 0; table.rowCount() > 0 && column < table.columns(0); ++column) {
+        const std::wstring& name = table.at(0, column);
+        for (std::size_t tag = 0; tag < kTagCount; ++tag) {
+            if (name == kTagNames[tag]) tags[tag] = column;
+        }
+    }
+    if (!tags[NameTag] || !tags[IndexTag]) return ParseIllegalFormat;
+
+    NumberedGroups numbered;
+    while ((status = reader.next(line)) != LineReader::Status::End) {
+        ++lineNumber;
+        if (status == LineReader::Status::Failed) return ParseCannotOpen;
+        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+
+        table.parse(line);
+        const Entry entry(parser, table, tags);
+        const std::wstring type = parser.cell(table, 0, 1);
+        if (type == L"A") {
+            auto person = makePerson(entry, lineNumber);
+            PersonInfo* added = person.get();
+            parser.addPerson(std::move(person));
+            const std::wstring groups = entry.text(GroupTag);
+            if (!groups.empty()) numbered.rememberMember(added, readNumberList(groups, L'/'));
+        } else if (type == L"G") {
+            const std::wstring number = entry.text(IndexTag);
+            if (number.empty()) continue;
+            auto group = std::make_shared<GroupInfo>();
+            group->index = lineNumber;
+            group->setField(0, entry.text(NameTag));
+            group->setField(1, toHiragana(entry.text(PhoneticNameTag)));
+            const std::wstring name = group->name();
+            parser.addGroup(std::move(group));
+            // A group whose name was already held was dropped; its number names the held one.
+            if (const auto value = readNumber(number)) numbered.registerGroup(*value, parser.findGroup(name));
+        }
+    }
+    numbered.linkMembers();
+    return ParseOk;
+}
+
+}  // namespace tamsin

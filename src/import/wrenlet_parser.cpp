@@ -1,0 +1,160 @@
+#include "import/wrenlet_parser.h"
+
+#include <memory>
+
+#include "import/import_result.h"
+#include "import/kana_hiragana.h"
+#include "import/line_reader.h"
+#include "import/wrenlet_columns.h"
+#include "import/wrenlet_group_numbers.h"
+#include "import/wrenlet_numbers.h"
+
+namespace {
+
+const std::wstring kVersionMarker = L"#Format Version: ";
+
+bool isSkippedBeforeHeader(const std::wstring& line) { return line.empty() || line.front() == L'#'; }
+
+// The version text right after the marker must have four dot-separated parts, the first "4".
+bool isSupportedVersion(const std::wstring& firstCell) {
+    const auto at = firstCell.find(kVersionMarker);
+    if (at == std::wstring::npos) return false;
+    const auto parts = splitAt(std::wstring_view(firstCell).substr(at + kVersionMarker.size()), L'.');
+    return parts.size() == 4 && parts[0] == L"4";
+}
+
+// One entry line, its cells found through the header's column map.
+class Entry {
+public:
+    Entry(const Parser& parser, const Csv::table_t& table, const wrenlet::ColumnMap& columns)
+        : parser_(parser), table_(table), columns_(columns) {}
+
+    bool has(wrenlet::Column column) const { return columns_[column].has_value(); }
+    // A column the header does not name reads as empty.
+    std::wstring text(wrenlet::Column column) const {
+        return has(column) ? parser_.cell(table_, 0, *columns_[column]) : std::wstring();
+    }
+
+private:
+    const Parser& parser_;
+    const Csv::table_t& table_;
+    const wrenlet::ColumnMap& columns_;
+};
+
+std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumber) {
+    using namespace wrenlet;
+    auto person = std::make_shared<PersonInfo>();
+    person->index = lineNumber;
+    person->setField(0, entry.text(Name));
+    if (entry.has(PhoneticName)) person->setField(1, toHiragana(entry.text(PhoneticName)));
+
+    bool ipFax = false;
+    if (entry.has(FaxLineType)) {
+        const LineTypeCode code = lineTypeCode(entry.text(FaxLineType));
+        if (code.lineType) person->setField(7, *code.lineType);
+        person->setField(11, code.protocol);
+        ipFax = code.ipFax;
+    }
+    if (entry.has(FaxDestination)) person->setField(ipFax ? 10 : 6, entry.text(FaxDestination));
+
+    if (entry.has(IfaxEnable)) {
+        const std::wstring enable = entry.text(IfaxEnable);
+        std::wstring smtp;
+        if (enable == L"0") {
+            person->setField(8, entry.text(EmailAddress));
+            smtp = entry.text(DirectSmtp);
+        } else if (enable == L"1") {
+            person->setField(8, entry.text(IfaxAddress));
+            smtp = entry.text(IfaxDirectSmtp);
+        }
+        if (smtp.empty() || smtp == L"0") person->setField(9, L"on");
+        else if (smtp == L"1") person->setField(9, L"off");
+    }
+
+    if (entry.has(RegistrationNo)) {
+        const std::wstring device = entry.text(RegistrationNo);
+        if (device.empty()) {
+            person->setField(13, L"off");
+        } else {
+            person->setField(12, device);
+            person->setField(13, L"on");
+        }
+    }
+    return person;
+}
+
+}  // namespace
+
+int WrenletParser::parse(const std::wstring& path) {
+    try {
+        const int result = parseFile(path);
+        if (result == ParseCannotOpen) clearRecords();
+        return result;
+    } catch (...) {
+        // Includes a version line without any row (an empty line, an unterminated quote).
+        clearRecords();
+        return ParseCannotOpen;
+    }
+}
+
+int WrenletParser::parseFile(const std::wstring& path) {
+    using namespace wrenlet;
+    LineReader reader(inputCodePage());
+    if (!reader.open(path)) return ParseCannotOpen;
+
+    std::wstring line;
+    auto status = reader.next(line);
+    if (status == LineReader::Status::End) return ParseEmptyFile;
+    if (status == LineReader::Status::Failed) return ParseCannotOpen;
+    if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+
+    Csv::table_t table;
+    table.parse(line);
+    if (!isSupportedVersion(table.at(0, 0))) return ParseIllegalFormat;
+
+    std::int32_t lineNumber = 1;
+    do {
+        status = reader.next(line);
+        ++lineNumber;
+        if (status == LineReader::Status::Failed) return ParseCannotOpen;
+        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+    } while (status == LineReader::Status::Line && isSkippedBeforeHeader(line));
+    if (status == LineReader::Status::End) return ParseIllegalFormat;
+
+    table.parse(line);
+    const ColumnMap columns = mapHeader(table);
+    if (!hasRequiredColumns(columns)) return ParseIllegalFormat;
+
+    NumberedGroups numbered;
+    while ((status = reader.next(line)) != LineReader::Status::End) {
+        ++lineNumber;
+        if (status == LineReader::Status::Failed) return ParseCannotOpen;
+        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+
+        table.parse(line);
+        const Entry entry(*this, table, columns);
+        const std::wstring type = entry.text(EntryType);
+        if (type == L"U") {
+            auto person = makePerson(entry, lineNumber);
+            PersonInfo* added = person.get();
+            addPerson(std::move(person));
+            if (entry.has(Groups)) numbered.rememberMember(added, readNumberList(entry.text(Groups), L','));
+        } else if (type == L"G") {
+            auto group = std::make_shared<GroupInfo>();
+            group->index = lineNumber;
+            group->setField(0, entry.text(Name));
+            if (entry.has(PhoneticName)) group->setField(1, toHiragana(entry.text(PhoneticName)));
+            const std::wstring name = group->name();
+            addGroup(std::move(group));
+            const std::wstring number = entry.text(IndexNumber);
+            if (number.empty()) continue;
+            // A group whose name was already held was dropped; its number names the held one.
+            if (const auto value = readNumber(number)) {
+                numbered.registerGroup(*value, findGroup(name), readNumberList(entry.text(Groups), L','));
+            }
+        }
+    }
+
+    numbered.linkMembers();
+    return ParseOk;
+}
