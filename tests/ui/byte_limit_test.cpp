@@ -46,7 +46,9 @@ TEST(ByteLimit, FiltersAndTrimsAsTyped) {
         const ui::LimitedText got = ui::limitText(c.previous, c.current, c.caret, c.limit, c.codePage);
         EXPECT_EQ(got.text, c.expected) << c.name;
         EXPECT_EQ(got.changed, c.changed) << c.name;
-        if (c.changed) EXPECT_EQ(got.caret, c.expectedCaret) << c.name;
+        if (c.changed) {
+            EXPECT_EQ(got.caret, c.expectedCaret) << c.name;
+        }
     }
 }
 

@@ -30,7 +30,8 @@ TEST(TextFormat, FillsTheTextArgumentAndNeverReadsMoreThanOne) {
 
 TEST(TextFormat, FillsTheNumberArgument) {
     EXPECT_EQ(ui::formatWithNumber(L"at most %d destinations", 2000), L"at most 2000 destinations");
-    EXPECT_EQ(ui::formatWithNumber(L"%06d|%-6d|", 2000), L"002000|2000  |");
+    EXPECT_EQ(ui::formatWithNumber(L"%06d|", 2000), L"002000|");
+    EXPECT_EQ(ui::formatWithNumber(L"%-6d|", 2000), L"2000  |");
     EXPECT_EQ(ui::formatWithNumber(L"%s", 2000), L"");
     // A width beyond reason is capped instead of allocating what the format asks for.
     EXPECT_LE(ui::formatWithNumber(L"%99999999999999999999d", 1).size(), 1024u);
