@@ -27,7 +27,7 @@ QVariant DestinationListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (column < 0 || column >= columnCount()) return {};
     if (row == 0) return column == 0 ? QVariant(newEntryText_) : QVariant();
-    const addressbook::Person* person = destinationAt(row);
+    addressbook::Person* person = destinationAt(row);
     if (!person) return {};
     return toQString(person->get(destinationColumns()[static_cast<std::size_t>(column)].key));
 }
@@ -38,13 +38,13 @@ QVariant DestinationListModel::headerData(int section, Qt::Orientation orientati
     return headers_[static_cast<std::size_t>(section)];
 }
 
-void DestinationListModel::setRows(std::vector<const addressbook::Person*> rows) {
+void DestinationListModel::setRows(std::vector<addressbook::Person*> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-const addressbook::Person* DestinationListModel::destinationAt(int row) const {
+addressbook::Person* DestinationListModel::destinationAt(int row) const {
     if (row < 1 || row > static_cast<int>(rows_.size())) return nullptr;
     return rows_[static_cast<std::size_t>(row - 1)];
 }

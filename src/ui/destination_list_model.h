@@ -26,17 +26,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Replaces the rows (already in display order).
-    void setRows(std::vector<const addressbook::Person*> rows);
-    const std::vector<const addressbook::Person*>& rows() const { return rows_; }
+    void setRows(std::vector<addressbook::Person*> rows);
+    const std::vector<addressbook::Person*>& rows() const { return rows_; }
     // The destination of a list row; null for the new-entry row and rows out of range.
-    const addressbook::Person* destinationAt(int row) const;
+    addressbook::Person* destinationAt(int row) const;
     // Number of destinations shown, without the new-entry row.
     int destinationCount() const { return static_cast<int>(rows_.size()); }
 
 private:
     QString newEntryText_;
     std::vector<QString> headers_;
-    std::vector<const addressbook::Person*> rows_;
+    std::vector<addressbook::Person*> rows_;
 };
 
 }  // namespace ui

@@ -24,7 +24,7 @@ std::uint16_t primaryKey(std::uint16_t columnKey) {
 struct SortEntry {
     std::u16string primary;
     std::u16string secondary;
-    const addressbook::Person* person;
+    addressbook::Person* person;
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ bool SortState::ascending(int column) const {
     return ascending_[static_cast<std::size_t>(column)];
 }
 
-void sortDestinations(std::vector<const addressbook::Person*>& rows, int column, bool ascending) {
+void sortDestinations(std::vector<addressbook::Person*>& rows, int column, bool ascending) {
     const auto& columns = destinationColumns();
     if (column < 0 || column >= static_cast<int>(columns.size())) return;
     const std::uint16_t key = columns[static_cast<std::size_t>(column)].key;
@@ -65,7 +65,7 @@ void sortDestinations(std::vector<const addressbook::Person*>& rows, int column,
     std::vector<SortEntry> entries;
     entries.reserve(rows.size());
     std::size_t nulls = 0;
-    for (const addressbook::Person* person : rows) {
+    for (addressbook::Person* person : rows) {
         if (!person) {
             ++nulls;
             continue;

@@ -40,6 +40,6 @@ private:
 
 // Sorts rows by the given column of destinationColumns() in the given direction. Null entries
 // go last. O(n log n) with each key converted once.
-void sortDestinations(std::vector<const addressbook::Person*>& rows, int column, bool ascending);
+void sortDestinations(std::vector<addressbook::Person*>& rows, int column, bool ascending);
 
 }  // namespace ui

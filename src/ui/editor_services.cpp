@@ -1,0 +1,25 @@
+#include "ui/editor_services.h"
+
+#include "ui/marker_file.h"
+#include "ui/qt_text.h"
+
+#include <QStandardPaths>
+
+#include "platform/codepage.h"
+
+namespace ui {
+
+EditorServices EditorServices::completed() const {
+    EditorServices s = *this;
+    if (!s.messages) s.messages = std::make_shared<QtMessageService>();
+    if (!s.files) s.files = std::make_shared<QtFileDialogService>();
+    if (!s.recentFiles) s.recentFiles = std::make_shared<QtRecentFilesStore>();
+    if (s.markerFile.empty()) s.markerFile = markerFilePath();
+    if (s.documentsFolder.empty()) {
+        s.documentsFolder = toWString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    }
+    if (s.codePage.empty()) s.codePage = platform::ansiCodePage();
+    return s;
+}
+
+}  // namespace ui
