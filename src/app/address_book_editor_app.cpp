@@ -1,0 +1,92 @@
+#include "app/address_book_editor_app.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include "app/command_line.h"
+#include "app/resource_set.h"
+#include "app/startup_values.h"
+#include "lang/lang.h"
+#include "ui/main_dialog.h"
+
+namespace {
+
+const std::wstring titleKey = L"dialog_addressbook";
+
+QString toQString(const std::wstring& text) {
+    return QString::fromStdWString(text);
+}
+
+std::vector<std::wstring> commandLineParameters() {
+    QStringList arguments = QCoreApplication::arguments();
+    std::vector<std::wstring> parameters;
+    for (qsizetype i = 1; i < arguments.size(); ++i) parameters.push_back(arguments[i].toStdWString());
+    return parameters;
+}
+
+}  // namespace
+
+bool CAddressBookEditorApp::InitInstance() {
+    try {
+        const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();
+        const std::wstring name =
+            app::instanceName(app::executableBaseName(executable), app::currentUserName());
+        const std::wstring folder = app::editorFolder();
+        if (!instanceMutex_.acquire(name)) {
+            runSecondCopy(folder, name);
+            return false;
+        }
+        runFirstCopy(folder, name);
+    } catch (...) {
+        // The editor ends without a message.
+    }
+    return false;
+}
+
+int CAddressBookEditorApp::ExitInstance() {
+    instanceMutex_.release();
+    return 0;
+}
+
+void CAddressBookEditorApp::runSecondCopy(const std::wstring& folder, const std::wstring& name) {
+    // The running copy decides by title whether the message is meant for it; nothing of this
+    // copy's command line is passed on, and nothing is shown.
+    const Lang lang(app::wordingFolder(folder));
+    app::notifyRunningCopy(app::instanceSocketName(name), toQString(lang.text(titleKey)));
+}
+
+void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::wstring& name) {
+    Lang lang(app::wordingFolder(folder));
+    const std::wstring language = lang.language();
+
+    // The bundle stays registered for the life of the process.
+    const bool registered = app::registerResourceSet(folder, language);
+    const bool westernLayout = app::westernLayout(language, registered);
+
+    qApp->setProperty("helpFilePath", toQString(app::helpFilePath(folder, language)));
+
+    CMyCommandLineInfo commandLine;
+    parseCommandLine(commandLine, commandLineParameters());
+    const bool driverLaunched = app::driverLaunched(commandLine);
+
+    // Settings then live in the per-user store under ORVANE / PC FAX.
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVANE"));
+    QCoreApplication::setApplicationName(QStringLiteral("PC FAX"));
+
+    std::unique_ptr<QWindow> parent;
+    if (const std::uint64_t id = app::parentWindowId(commandLine.hwnd); id != 0) {
+        parent.reset(QWindow::fromWinId(static_cast<WId>(id)));
+    }
+
+    CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, commandLine.target,
+                                 parent.get());
+    app::InstanceServer server([&dialog] { return dialog.windowTitle(); },
+                               [&dialog] {
+                                   dialog.showNormal();
+                                   dialog.raise();
+                                   dialog.activateWindow();
+                               });
+    // Without the socket the editor still runs; a later copy then just ends.
+    server.listen(app::instanceSocketName(name));
+    dialog.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The editor's application object: one start-up, one modal main dialog, then the end of the
+// process.
+#include <memory>
+#include <string>
+
+#include "app/single_instance.h"
+
+class QWindow;
+
+class CAddressBookEditorApp {
+public:
+    // Runs the whole start-up and the main dialog. Any failure ends the editor without a message.
+    // Needs the QApplication to exist.
+    bool InitInstance();
+    // Releases the single-instance lock.
+    int ExitInstance();
+
+private:
+    void runFirstCopy(const std::wstring& folder, const std::wstring& name);
+    void runSecondCopy(const std::wstring& folder, const std::wstring& name);
+
+    app::InstanceLock instanceMutex_;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// One running editor per user. The first copy holds a named lock (tried without waiting) for its
+// whole life and listens on a local socket; a later copy finds the lock taken, sends the title text
+// it looked up in its own catalogue to the socket and ends. The first copy brings its main window
+// to the front when that text equals the window's title.
+#include <QLocalServer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/named_lock.h"
+
+namespace app {
+
+// Login name of the user running this process; the numeric id when it has no name.
+std::wstring currentUserName();
+
+// Name of the lock and of the socket: executable base name and user ("AddressBookEditor-alice").
+std::wstring instanceName(const std::wstring& executableBaseName, const std::wstring& userName);
+
+// Where the socket of an instance name lives: beside the lock files, so that copies sharing a lock
+// folder also share the socket; a bare name (in the temporary folder) when that path is too long
+// for a socket address.
+QString instanceSocketName(const std::wstring& instanceName);
+
+// The single-instance lock. A copy that cannot open the lock at all behaves as a second copy: it
+// could not lock any book either.
+class InstanceLock {
+public:
+    // True for the first copy; the lock is then held until release() or destruction.
+    bool acquire(const std::wstring& instanceName);
+    void release() { lock_.close(); }
+    bool held() const { return held_; }
+
+private:
+    platform::NamedLock lock_;
+    bool held_ = false;
+};
+
+// The first copy's end of the socket.
+class InstanceServer {
+public:
+    using TitleSource = std::function<QString()>;
+    using Action = std::function<void()>;
+
+    // currentTitle gives the main window's title (empty while there is none); bringToFront runs
+    // when a later copy sends exactly that title.
+    InstanceServer(TitleSource currentTitle, Action bringToFront);
+    ~InstanceServer();
+
+    // Removes a socket left by a copy that died (only the lock holder may do this) and listens.
+    bool listen(const QString& socketName);
+
+private:
+    void onNewConnection();
+
+    QLocalServer server_;
+    TitleSource currentTitle_;
+    Action bringToFront_;
+};
+
+// The later copy's end: sends title to a running copy. False when no copy answered.
+bool notifyRunningCopy(const QString& socketName, const QString& title, int timeoutMs = 2000);
+
+}  // namespace app

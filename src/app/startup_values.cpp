@@ -1,0 +1,76 @@
+#include "app/startup_values.h"
+
+#include <cerrno>
+#include <cwchar>
+
+#include "app/command_line.h"
+#include "platform/environment.h"
+#include "platform/utf16.h"
+
+namespace app {
+
+namespace {
+
+std::wstring joinFolder(const std::wstring& folder, const std::wstring& rest) {
+    // The root folder already ends with its slash.
+    if (!folder.empty() && folder.back() == L'/') return folder + rest;
+    return folder + L"/" + rest;
+}
+
+}  // namespace
+
+std::wstring editorFolder() {
+    return platform::fromUtf8(platform::executableDir());
+}
+
+std::wstring folderOfExecutable(const std::wstring& executablePath) {
+    const auto slash = executablePath.rfind(L'/');
+    if (slash == std::wstring::npos) return executablePath;
+    return slash == 0 ? std::wstring(L"/") : executablePath.substr(0, slash);
+}
+
+std::wstring executableBaseName(const std::wstring& executablePath) {
+    const auto slash = executablePath.rfind(L'/');
+    std::wstring name = slash == std::wstring::npos ? executablePath : executablePath.substr(slash + 1);
+    // A leading dot names a hidden file, not an extension.
+    const auto dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+std::wstring wordingFolder(const std::wstring& editorFolder) {
+    return joinFolder(editorFolder, L"wording/");
+}
+
+std::wstring helpFilePath(const std::wstring& editorFolder, const std::wstring& language) {
+    return joinFolder(editorFolder, L"help/" + language + L".chm");
+}
+
+std::wstring resourceSetFileName(const std::wstring& language) {
+    return language == L"japanese" ? L"resource_jp.rcc" : L"resource_other.rcc";
+}
+
+std::wstring resourceSetPath(const std::wstring& editorFolder, const std::wstring& language) {
+    return joinFolder(editorFolder, resourceSetFileName(language));
+}
+
+bool westernLayout(const std::wstring& language, bool resourceSetRegistered) {
+    return !(language == L"japanese" && resourceSetRegistered);
+}
+
+bool driverLaunched(const CMyCommandLineInfo& commandLine) {
+    return !commandLine.hwnd.empty() && !commandLine.target.empty();
+}
+
+std::uint64_t parentWindowId(const std::wstring& hwnd) {
+    if (hwnd.empty()) return 0;
+    const int savedErrno = errno;
+    // Out of range saturates, as the C library does.
+    const unsigned long long value = std::wcstoull(hwnd.c_str(), nullptr, 16);
+    errno = savedErrno;
+    // Eight characters hold at most a 32-bit number; it widens without sign extension.
+    if (platform::utf16Length(hwnd) <= 8) return static_cast<std::uint32_t>(value);
+    return value;
+}
+
+}  // namespace app

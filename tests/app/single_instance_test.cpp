@@ -1,0 +1,117 @@
+#include "app/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+
+#include "qt_app.h"
+
+namespace {
+
+// Keeps the lock folder of the tests separate from the one other tests use.
+class SingleInstance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureQtApplication();
+        ASSERT_TRUE(locks_.isValid());
+        const char* old = std::getenv("ZAB_LOCK_DIR");
+        oldLockDir_ = old ? old : "";
+        setenv("ZAB_LOCK_DIR", locks_.path().toUtf8().constData(), 1);
+    }
+    void TearDown() override {
+        if (oldLockDir_.empty()) {
+            unsetenv("ZAB_LOCK_DIR");
+        } else {
+            setenv("ZAB_LOCK_DIR", oldLockDir_.c_str(), 1);
+        }
+    }
+
+    // Runs the event loop until done() or the deadline.
+    template <typename Done>
+    static bool pumpUntil(Done done, int timeoutMs = 5000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return done();
+    }
+
+    QTemporaryDir locks_;
+    std::string oldLockDir_;
+    const std::wstring name_ = app::instanceName(L"AddressBookEditor", app::currentUserName());
+};
+
+TEST_F(SingleInstance, NameCarriesExecutableAndUser) {
+    EXPECT_EQ(app::instanceName(L"AddressBookEditor", L"alice"), L"AddressBookEditor-alice");
+    EXPECT_FALSE(app::currentUserName().empty());
+    EXPECT_TRUE(app::instanceSocketName(name_).startsWith(locks_.path() + "/"));
+}
+
+TEST_F(SingleInstance, OnlyOneHolderUntilReleased) {
+    app::InstanceLock first;
+    app::InstanceLock second;
+    ASSERT_TRUE(first.acquire(name_));
+    EXPECT_FALSE(second.acquire(name_));
+    EXPECT_FALSE(second.held());
+    // Another user's instance is another lock.
+    app::InstanceLock otherUser;
+    EXPECT_TRUE(otherUser.acquire(app::instanceName(L"AddressBookEditor", L"someone-else")));
+    first.release();
+    EXPECT_TRUE(second.acquire(name_));
+}
+
+TEST_F(SingleInstance, UnusableLockFolderCountsAsSecondCopy) {
+    setenv("ZAB_LOCK_DIR", "/proc/no-such-folder/locks", 1);
+    app::InstanceLock lock;
+    EXPECT_FALSE(lock.acquire(name_));
+}
+
+TEST_F(SingleInstance, MatchingTitleBringsTheRunningCopyToFront) {
+    int raised = 0;
+    QString title = QStringLiteral("Address book");
+    app::InstanceServer server([&title] { return title; }, [&raised] { ++raised; });
+    const QString socket = app::instanceSocketName(name_);
+    ASSERT_TRUE(server.listen(socket));
+
+    ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("Address book")));
+    EXPECT_TRUE(pumpUntil([&] { return raised == 1; }));
+
+    // Another title (another catalogue, or another program) leaves the window alone.
+    ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("Address book ")));
+    ASSERT_TRUE(app::notifyRunningCopy(socket, QString()));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(raised, 1);
+
+    // Without a catalogue both copies have the empty title, and it still matches.
+    title.clear();
+    ASSERT_TRUE(app::notifyRunningCopy(socket, QString()));
+    EXPECT_TRUE(pumpUntil([&] { return raised == 2; }));
+}
+
+TEST_F(SingleInstance, ListeningReplacesASocketLeftByADeadCopy) {
+    const QString socket = app::instanceSocketName(name_);
+    {
+        app::InstanceServer dead([] { return QString(); }, [] {});
+        ASSERT_TRUE(dead.listen(socket));
+    }
+    QFile stale(socket);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));  // a plain file where the socket was
+    stale.close();
+    int raised = 0;
+    app::InstanceServer server([] { return QStringLiteral("T"); }, [&raised] { ++raised; });
+    ASSERT_TRUE(server.listen(socket));
+    ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("T")));
+    EXPECT_TRUE(pumpUntil([&] { return raised == 1; }));
+}
+
+TEST_F(SingleInstance, NoRunningCopyToNotify) {
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(app::notifyRunningCopy(app::instanceSocketName(name_), QStringLiteral("T"), 1000));
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+}  // namespace
