@@ -1,8 +1,8 @@
 // zabtool export: write a book as legacy CSV, as the editor's export does.
 #include <iostream>
 
-#include "addressbook/book.h"
-#include "addressbook/create_book.h"
+#include "addressbook/impl/book.h"
+#include "cli/book_access.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
@@ -16,13 +16,9 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
     const std::wstring target = argumentText(args[1]);
     const Session session = startSession(options);
 
-    auto book = addressbook::createBook(session.nonJapanese, session.internationalLines, source);
-    if (!book) {
-        std::cerr << "zabtool: cannot open " << args[0] << '\n';
-        return 4;
-    }
+    const auto book = makeBook(session, source);
     if (const int loaded = book->load(); loaded != 0) {
-        std::cerr << "zabtool: cannot load " << args[0] << " (" << loaded << ")\n";
+        std::cerr << loadFailureMessage(args[0], loaded) << '\n';
         return 4;
     }
 

@@ -2,8 +2,8 @@
 #include <iostream>
 #include <map>
 
-#include "addressbook/book.h"
-#include "addressbook/create_book.h"
+#include "addressbook/impl/book.h"
+#include "cli/book_access.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
@@ -74,11 +74,7 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
 
     // A new book replaces whatever the target held, as the editor's import does once its save
     // dialog has confirmed; nothing is written before the save.
-    auto book = addressbook::createBook(session.nonJapanese, session.internationalLines, target);
-    if (!book) {
-        std::cerr << "zabtool: cannot create a book for " << parsed.book << '\n';
-        return 4;
-    }
+    const auto book = makeBook(session, target);
     book->setName(session.lang->text(L"default_address_name"));
 
     for (const ImportError& error : driver.merge(*book, kMaxImportedDestinations, kMaxImportedGroups)) {
@@ -88,7 +84,7 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
     std::cout.flush();
 
     if (const int saved = book->save(); saved != 0) {
-        std::cerr << "zabtool: cannot save " << parsed.book << " (" << saved << ")\n";
+        std::cerr << saveFailureMessage(parsed.book, saved) << '\n';
         return 4;
     }
     return 0;
