@@ -49,6 +49,7 @@ bool CAddressBookEditorDlg::loadLayout() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
+    resize(form->size());
     if (auto* buttons = form->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -34,9 +34,10 @@ protected:
         }
     }
 
-    void start(QProcess& editor) {
+    void start(QProcess& editor,
+               const QString& program = QStringLiteral(ZAB_BIN_DIR "/AddressBookEditor")) {
         editor.setProcessEnvironment(environment_);
-        editor.setProgram(QStringLiteral(ZAB_BIN_DIR "/AddressBookEditor"));
+        editor.setProgram(program);
         editor.start();
         ASSERT_TRUE(editor.waitForStarted(5000));
     }
@@ -89,6 +90,19 @@ TEST_F(EditorProcesses, LockOfAKilledCopyIsFreeAgain) {
     }
     EXPECT_TRUE(answered);
     EXPECT_EQ(later_.state(), QProcess::Running) << "the new copy took itself for a second copy";
+}
+
+TEST_F(EditorProcesses, WithoutItsCompanionFilesTheEditorEndsWithoutAWindow) {
+    // No catalogue and no resource set beside this copy: no layout for the main dialog.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.path() + "/AddressBookEditor";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZAB_BIN_DIR "/AddressBookEditor"), program));
+    start(first_, program);
+    ASSERT_TRUE(first_.waitForFinished(30000));
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first_.exitCode(), 0) << first_.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(socketPath_));  // a copy that ends cleanly leaves no socket
 }
 
 }  // namespace
