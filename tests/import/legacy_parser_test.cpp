@@ -232,3 +232,23 @@ TEST_F(LegacyParse, ThousandsOfGroupsOnOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LegacyParse, LargeFilesStayLinear) {
+    // 200 000 lines naming 2000 groups, one line holding a value of a megabyte.
+    std::string bytes;
+    bytes.reserve(200000 * 48 + (1 << 20));
+    for (int i = 0; i < 200000; ++i) {
+        const std::string g = "G" + std::to_string(i % 2000);
+        const std::string name = i == 1 ? std::string(1 << 20, 'x') : "N" + std::to_string(i);
+        bytes += name + ",,,,,0123," + g + "|" + g + "x,,,G3,,,0,,,,,0\n";
+    }
+    ASSERT_EQ(parse(bytes), ParseOk);
+    EXPECT_EQ(parser.persons().size(), 200000u);
+    EXPECT_EQ(parser.groups().size(), 4000u);
+    EXPECT_EQ(parser.persons()[1]->field(0).size(), 1u << 20);
+    EXPECT_EQ(parser.groups()[0]->members(MembershipKind::fax).size(), 100u);
+}
+
+}  // namespace
