@@ -20,7 +20,9 @@ QString toQString(const std::wstring& text) {
 std::vector<std::wstring> commandLineParameters() {
     QStringList arguments = QCoreApplication::arguments();
     std::vector<std::wstring> parameters;
-    for (qsizetype i = 1; i < arguments.size(); ++i) parameters.push_back(arguments[i].toStdWString());
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        parameters.push_back(arguments[i].toStdWString());
+    }
     return parameters;
 }
 
@@ -63,6 +65,7 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     const bool registered = app::registerResourceSet(folder, language);
     const bool westernLayout = app::westernLayout(language, registered);
 
+    // The help service reads the file path from the application object.
     qApp->setProperty("helpFilePath", toQString(app::helpFilePath(folder, language)));
 
     CMyCommandLineInfo commandLine;

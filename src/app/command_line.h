@@ -16,11 +16,11 @@ public:
     int pendingOption = 0;  // 0 none, 1 after "hwnd", 2 after "target"
 };
 
-// True when a parameter is to be read as a switch. "-" always starts one; "/" does too, except for a
-// parameter holding a further "/": on Linux that is an absolute path (a book path after /target),
-// and switch names never contain a slash.
+// True when a parameter is to be read as a switch. "-" always starts one; "/" does too, except for
+// a parameter holding a further "/": on Linux that is an absolute path (a book path after
+// /target), and switch names never contain a slash.
 bool isSwitchParameter(const std::wstring& parameter);
 
-// The framework's parameter loop: for each parameter (program name excluded), one leading "-" or "/"
-// is stripped from a switch, and ParseParam is called.
+// The framework's parameter loop: for each parameter (program name excluded), one leading "-" or
+// "/" is stripped from a switch, and ParseParam is called.
 void parseCommandLine(CMyCommandLineInfo& info, const std::vector<std::wstring>& parameters);

@@ -31,7 +31,8 @@ std::wstring folderOfExecutable(const std::wstring& executablePath) {
 
 std::wstring executableBaseName(const std::wstring& executablePath) {
     const auto slash = executablePath.rfind(L'/');
-    std::wstring name = slash == std::wstring::npos ? executablePath : executablePath.substr(slash + 1);
+    std::wstring name =
+        slash == std::wstring::npos ? executablePath : executablePath.substr(slash + 1);
     // A leading dot names a hidden file, not an extension.
     const auto dot = name.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0) name.erase(dot);

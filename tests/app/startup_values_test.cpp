@@ -147,7 +147,8 @@ TEST(StartupLanguage, NoCatalogueFallsBackToTheUserInterfaceLanguage) {
         const Lang lang(app::wordingFolder(editor));
         EXPECT_FALSE(lang.hasCatalogue());
         EXPECT_EQ(lang.language(), c.language);
-        EXPECT_EQ(app::helpFilePath(editor, lang.language()), editor + L"/help/" + c.language + L".chm");
+        EXPECT_EQ(app::helpFilePath(editor, lang.language()),
+                  editor + L"/help/" + c.language + L".chm");
         EXPECT_EQ(lang.text(L"dialog_addressbook"), L"");
     }
 }
