@@ -1,0 +1,40 @@
+#pragma once
+// Runs the built zabtool through the shell and collects its exit status and output.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../file/test_files.h"
+
+namespace clitest {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs zabtool with args in folder (its working directory).
+inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFolder& folder) {
+    std::string command = "cd " + shellQuoted(folder.root().string()) + " && " + shellQuoted(ZAB_BIN_DIR "/zabtool");
+    for (const auto& arg : args) command += " " + shellQuoted(arg);
+    const std::string out = folder.path(".zabtool-out");
+    const std::string err = folder.path(".zabtool-err");
+    command += " >" + shellQuoted(out) + " 2>" + shellQuoted(err);
+    const int raw = std::system(command.c_str());
+    Run run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = filetest::readFile(out);
+    run.err = filetest::readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+}  // namespace clitest
