@@ -119,6 +119,16 @@ TEST(Group, MembersKeepInsertionOrderUntilARemovalOrAnAddAfterContains)
     auto afterRemoval = memberIds(*group);
     EXPECT_EQ(afterRemoval.size(), 3u);
     EXPECT_TRUE(std::is_sorted(afterRemoval.begin(), afterRemoval.end()));
+
+    // In a sorted list an add after contains lands in its place at once.
+    for (int i : {5, 4}) {
+        EXPECT_FALSE(group->contains(fax(*people[i]), 0));
+        group->addMember(fax(*people[i]), i == 4 ? 200 : 0);
+    }
+    auto merged = memberIds(*group);
+    EXPECT_EQ(merged.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(merged.begin(), merged.end()));
+    EXPECT_TRUE(group->contains(fax(*people[4]), 200));
 }
 
 TEST(Group, AListInFileOrderStaysSoAndStillLosesMembers)

@@ -73,14 +73,18 @@ bool Group::addMember(addressbook::Address* address, int destType)
         return false;
     try {
         Member entry = entryFor(address, destType);
-        if (!members_.empty() && idLess(entry, members_.back()))
-            sorted_ = false;
-        members_.push_back(std::move(entry));
         membersDirty_ = true;
-        if (sortOnAdd_) {
-            sortMembers();
-            sortOnAdd_ = false;
+        if (sortOnAdd_ && sorted_) {
+            // Where appending and sorting would put it, without sorting the whole list again.
+            members_.insert(std::upper_bound(members_.begin(), members_.end(), entry, idLess), std::move(entry));
+        } else {
+            if (!members_.empty() && idLess(entry, members_.back()))
+                sorted_ = false;
+            members_.push_back(std::move(entry));
+            if (sortOnAdd_)
+                sortMembers();
         }
+        sortOnAdd_ = false;
         changed();
         return true;
     } catch (...) {
