@@ -63,8 +63,10 @@ public:
 private:
     template <class U>
     static T* raw(U* p) { return p; }
+    // Shared pointers and anything else that hands out its pointer through get().
     template <class U>
-    static T* raw(const std::shared_ptr<U>& p) { return p.get(); }
+        requires requires(const U& u) { u.get(); }
+    static T* raw(const U& p) { return p.get(); }
 
     const void* list_;
     SizeFn size_;

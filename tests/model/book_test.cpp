@@ -131,6 +131,16 @@ TEST(Book, RemovingADestinationTakesItsAddressesOutOfEveryGroupAndTheIndex)
     EXPECT_EQ(book->persons().count(), 1u);
 }
 
+TEST(Book, RemovingADestinationNeverAdmittedStillTakesItsAddressesOutOfTheGroups)
+{
+    auto book = makeBook();
+    auto outsider = makePerson(*book, PersonValues().add(0, L"A").add(100, L"0101"));
+    auto group = addGroup(*book, L"Sales");
+    group->addMember(fax(*outsider), 0);
+    book->removePerson(outsider.get());
+    EXPECT_EQ(group->members().count(), 0u);
+}
+
 TEST(Book, CommittingAnEmptyFaxNumberTakesItOutOfEveryGroup)
 {
     auto book = makeBook();

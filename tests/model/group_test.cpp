@@ -131,6 +131,34 @@ TEST(Group, MembersKeepInsertionOrderUntilARemovalOrAnAddAfterContains)
     EXPECT_TRUE(group->contains(fax(*people[4]), 200));
 }
 
+TEST(Group, RemovedMembersAreGoneForEveryQueryAndCopy)
+{
+    auto book = makeBook();
+    std::vector<std::shared_ptr<impl::Person>> people;
+    for (int i = 0; i < 8; ++i)
+        people.push_back(addPerson(*book, L"P" + std::to_wstring(i), L"0" + std::to_wstring(100 + i)));
+    auto group = addGroup(*book, L"Sales");
+    for (auto& person : people)
+        group->addMember(fax(*person), 0);
+    group->addMember(fax(*people[2]), 200);
+    group->removeMember(fax(*people[7]));  // sorts the list, then takes one out
+    group->removeMember(fax(*people[2]));  // both types of this one
+
+    EXPECT_FALSE(group->contains(fax(*people[2]), 0));
+    EXPECT_FALSE(group->contains(fax(*people[2]), 200));
+    EXPECT_TRUE(group->contains(fax(*people[3]), 0));
+    group->addMember(fax(*people[7]), 300);  // after contains: into its sorted place
+    auto copy = group->clone();
+    for (const Group* g : {static_cast<const Group*>(group.get()), static_cast<const Group*>(copy.get())}) {
+        auto ids = memberIds(*g);
+        EXPECT_EQ(ids.size(), 7u);
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), fax(*people[2])->id()), 0);
+        for (Address* member : g->members())
+            EXPECT_NE(member, nullptr);
+    }
+}
+
 TEST(Group, AListInFileOrderStaysSoAndStillLosesMembers)
 {
     auto book = makeBook();

@@ -132,11 +132,14 @@ void Book::removePerson(addressbook::Person* person)
         return;
     auto* own = dynamic_cast<impl::Person*>(person);
     if (own != nullptr && own->context() == personContext_) {
-        own->unregister();
-        // Also catches addresses of a destination that was never admitted but joined a group.
-        for (std::uint16_t key : Person::AddressKeys) {
-            if (auto* address = own->addressOf(key))
-                removeFromGroups(address);
+        if (own->isRegistered()) {
+            own->unregister();  // takes every address out of every group and the index
+        } else {
+            // A destination that was never admitted, whose addresses joined groups all the same.
+            for (std::uint16_t key : Person::AddressKeys) {
+                if (auto* address = own->addressOf(key))
+                    removeFromGroups(address);
+            }
         }
     }
     // Erasing may drop the last owner: the destination is destroyed here.

@@ -14,12 +14,10 @@ namespace addressbook::impl {
 
 namespace {
 
-bool idLess(const std::shared_ptr<addressbook::Address>& a, const std::shared_ptr<addressbook::Address>& b)
+template <class Entry>
+bool idLess(const Entry& a, const Entry& b)
 {
-    // Empty slots (a file reference to an unknown id) sort first; they are dropped before use.
-    if (!a || !b)
-        return !a && b;
-    return a->id() < b->id();
+    return a.id < b.id;
 }
 
 }  // namespace
@@ -33,6 +31,7 @@ Group::Group(std::shared_ptr<Context> context) : context_(std::move(context))
 
 Range<addressbook::Address> Group::members() const
 {
+    sweep();
     return Range<addressbook::Address>(members_);
 }
 
@@ -62,9 +61,15 @@ Group::Member Group::entryFor(addressbook::Address* address, int destType)
         auto* plain = dynamic_cast<impl::Address*>(address);
         if (plain == nullptr)
             throw std::invalid_argument("Invalid Argument : original is NULL.");
-        return plain->shared_from_this();
+        return Member{plain->id(), plain->shared_from_this()};
     }
-    return context_->pool().obtainShared(address, destType);
+    auto typed = context_->pool().obtainShared(address, destType);
+    return Member{typed->id(), std::move(typed)};
+}
+
+std::vector<Group::Member>::iterator Group::lowerBound(std::uint16_t id)
+{
+    return std::partition_point(members_.begin(), members_.end(), [id](const Member& e) { return e.id < id; });
 }
 
 bool Group::addMember(addressbook::Address* address, int destType)
@@ -76,9 +81,10 @@ bool Group::addMember(addressbook::Address* address, int destType)
         membersDirty_ = true;
         if (sortOnAdd_ && sorted_) {
             // Where appending and sorting would put it, without sorting the whole list again.
-            members_.insert(std::upper_bound(members_.begin(), members_.end(), entry, idLess), std::move(entry));
+            members_.insert(std::upper_bound(members_.begin(), members_.end(), entry, idLess<Member>),
+                            std::move(entry));
         } else {
-            if (!members_.empty() && idLess(entry, members_.back()))
+            if (!members_.empty() && entry.id < members_.back().id)
                 sorted_ = false;
             members_.push_back(std::move(entry));
             if (sortOnAdd_)
@@ -97,14 +103,13 @@ bool Group::contains(const addressbook::Address* address, int destType)
     if (address == nullptr || address->isTyped())
         return false;
     sortOnAdd_ = true;
+    const std::uint16_t id = address->id();
     const int type = destType != 0 ? destType : address->destinationType();
     auto matches = [&](const Member& entry) {
-        return entry && entry->id() == address->id() && entry->destinationType() == type;
+        return entry.address && entry.id == id && entry.address->destinationType() == type;
     };
     if (sorted_) {
-        auto first = std::partition_point(members_.begin(), members_.end(),
-                                          [&](const Member& e) { return !e || e->id() < address->id(); });
-        for (auto it = first; it != members_.end() && (*it)->id() == address->id(); ++it) {
+        for (auto it = lowerBound(id); it != members_.end() && it->id == id; ++it) {
             if (matches(*it))
                 return true;
         }
@@ -121,46 +126,64 @@ void Group::removeMember(addressbook::Address* address)
         sortMembers();
         if (address->isTyped()) {
             context_->pool().release(address);
-            std::erase_if(members_, [&](const Member& entry) { return entry.get() == address; });
+            for (Member& entry : members_) {
+                if (entry.get() == address)
+                    strikeOut(entry);
+            }
         } else {
             const std::uint16_t id = address->id();
-            std::vector<Member> typed;
-            auto sameId = [&](const Member& entry) { return entry && entry->id() == id; };
+            std::vector<std::shared_ptr<addressbook::Address>> typed;
+            auto take = [&](Member& entry) {
+                if (!entry.address || entry.id != id)
+                    return;
+                if (entry.address->isTyped())
+                    typed.push_back(entry.address);
+                strikeOut(entry);
+            };
             if (sorted_) {
-                auto first = std::partition_point(members_.begin(), members_.end(),
-                                                  [&](const Member& e) { return !e || e->id() < id; });
-                auto last = std::find_if_not(first, members_.end(), sameId);
-                for (auto it = first; it != last; ++it) {
-                    if ((*it)->isTyped())
-                        typed.push_back(*it);
-                }
-                members_.erase(first, last);
+                for (auto it = lowerBound(id); it != members_.end() && it->id == id; ++it)
+                    take(*it);
             } else {
                 // A list still in file order: no binary search on it.
-                for (const Member& entry : members_) {
-                    if (sameId(entry) && entry->isTyped())
-                        typed.push_back(entry);
-                }
-                std::erase_if(members_, sameId);
+                for (Member& entry : members_)
+                    take(entry);
             }
-            for (const Member& entry : typed)
+            for (const auto& entry : typed)
                 context_->pool().release(entry.get());
         }
+        if (struckOut_ * 2 > members_.size())
+            sweep();
         changed();
     } catch (...) {
     }
+}
+
+void Group::strikeOut(Member& entry)
+{
+    entry.address.reset();
+    ++struckOut_;
+}
+
+void Group::sweep() const
+{
+    if (struckOut_ == 0)
+        return;
+    std::erase_if(members_, [](const Member& entry) { return !entry.address; });
+    struckOut_ = 0;
 }
 
 void Group::sortMembers()
 {
     if (!membersDirty_ || sorted_)
         return;
-    std::stable_sort(members_.begin(), members_.end(), idLess);
+    sweep();
+    std::stable_sort(members_.begin(), members_.end(), idLess<Member>);
     sorted_ = true;
 }
 
 std::shared_ptr<editable::Group> Group::clone() const
 {
+    sweep();
     auto copy = context_->createGroup();
     copy->table_->copyValuesFrom(*table_);
     copy->members_ = members_;
@@ -176,8 +199,10 @@ bool Group::assign(const std::shared_ptr<addressbook::Group>& source)
     if (sourceImpl == nullptr)
         return false;
     if (sourceImpl != this) {
+        sourceImpl->sweep();
         table_->copyValuesFrom(*sourceImpl->table_);
         members_ = sourceImpl->members_;
+        struckOut_ = 0;
         sorted_ = sourceImpl->sorted_;
         membersDirty_ = membersDirty_ || sourceImpl->membersDirty_;
     }
@@ -188,6 +213,8 @@ bool Group::assign(const std::shared_ptr<addressbook::Group>& source)
 void Group::resizeMembers(std::size_t count)
 {
     members_.resize(count);
+    struckOut_ = static_cast<std::size_t>(
+        std::count_if(members_.begin(), members_.end(), [](const Member& entry) { return !entry.address; }));
     sorted_ = members_.empty();
 }
 
@@ -196,7 +223,10 @@ bool Group::setMemberAt(std::size_t index, addressbook::Address* address, int de
     if (index >= members_.size() || address == nullptr || address->isTyped())
         return false;
     try {
-        members_[index] = entryFor(address, destType);
+        Member entry = entryFor(address, destType);
+        if (!members_[index].address)
+            --struckOut_;
+        members_[index] = std::move(entry);
         sorted_ = false;
         return true;
     } catch (...) {
@@ -206,7 +236,7 @@ bool Group::setMemberAt(std::size_t index, addressbook::Address* address, int de
 
 void Group::dropEmptyMembers()
 {
-    std::erase_if(members_, [](const Member& entry) { return !entry; });
+    sweep();
 }
 
 void Group::changed()

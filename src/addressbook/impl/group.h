@@ -48,16 +48,28 @@ public:
     const std::shared_ptr<Context>& context() const { return context_; }
 
 private:
-    using Member = std::shared_ptr<addressbook::Address>;
+    // A removed entry is struck out (address null) rather than erased at once, keeping its id so
+    // that a sorted list stays searchable: taking one address out of 2000 full groups then costs
+    // no shifting of 2000 lists. Struck-out entries are swept before the list is shown or copied.
+    struct Member {
+        std::uint16_t id = 0;
+        std::shared_ptr<addressbook::Address> address;  // null: struck out, or a slot never filled
+        addressbook::Address* get() const { return address.get(); }
+    };
 
     // The list entry for address used as destType (0: its own type).
     Member entryFor(addressbook::Address* address, int destType);
-    void eraseEntriesWithId(std::uint16_t id);
+    // The first entry of a sorted list whose id is not below id.
+    std::vector<Member>::iterator lowerBound(std::uint16_t id);
+    void strikeOut(Member& entry);
+    // Drops struck-out and empty entries, keeping the order of the others.
+    void sweep() const;
     void changed();
 
     std::shared_ptr<Property> table_;
     std::shared_ptr<Context> context_;
-    std::vector<Member> members_;
+    mutable std::vector<Member> members_;
+    mutable std::size_t struckOut_ = 0;
     bool membersDirty_ = false;
     bool sorted_ = true;  // the list is known to be in id order (sorting again would change nothing)
     bool registered_ = false;
