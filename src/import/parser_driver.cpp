@@ -2,12 +2,13 @@
 
 #include "import/book_records.h"
 #include "import/legacy_parser.h"
+#include "import/tamsin_vek_parser.h"
+#include "import/wrenlet_parser.h"
 
 std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
     switch (selector) {
-    case 1:
-    case 2:
-        return nullptr;  // these formats are not readable yet
+    case 1: return std::make_unique<TamsinVekParser>(lang);
+    case 2: return std::make_unique<WrenletParser>(lang);
     default:
         return std::make_unique<LegacyParser>(lang);
     }

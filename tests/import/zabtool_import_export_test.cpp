@@ -85,6 +85,13 @@ TEST_F(Zabtool, FailedParseWritesNothing) {
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(exists(folder.path("b.zab")));
     }
+    // Every format selector reaches its own reader; none takes this text.
+    folder.write("in.csv", "hello\n");
+    for (const char* format : {"legacy", "tamsin", "wrenlet"}) {
+        const ToolRun run = zabtool(folder, {"import", "--format", format, folder.path("in.csv"), folder.path("b.zab")});
+        EXPECT_EQ(run.status, 2) << format << run.err;
+        EXPECT_FALSE(exists(folder.path("b.zab")));
+    }
     const ToolRun missing = zabtool(folder, {"import", folder.path("missing.csv"), folder.path("b.zab")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(exists(folder.path("b.zab")));
