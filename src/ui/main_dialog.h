@@ -1,36 +1,134 @@
 #pragma once
-// The editor's main window. For now a minimal modal dialog built from layout 102 of the registered
-// resource set and titled from the catalogue; the destination list and editing come later.
+// The editor's main window: the open book, its destinations in a sortable list with a new-entry
+// row on top, and the block of fields that adds, updates and deletes one destination.
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "ui/destination_form.h"
+#include "ui/destination_sort.h"
+#include "ui/editor_services.h"
+#include "ui/main_controls.h"
+#include "ui/recent_files.h"
 
 class Lang;
-class QPushButton;
 class QWindow;
+
+namespace addressbook {
+class Book;
+class Person;
+}  // namespace addressbook
+
+namespace ui {
+class DestinationListModel;
+class FieldLimiter;
+}  // namespace ui
 
 class CAddressBookEditorDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // wording may be null (every text is then empty); parent is the fax driver's window or null.
-    CAddressBookEditorDlg(bool westernLayout, Lang* wording, bool driverLaunched,
-                          const std::wstring& target, QWindow* parent);
+    // wording may be null (every text is then empty, and no message is shown); parent is the fax
+    // driver's window or null. services: the real ones unless a test scripts them.
+    CAddressBookEditorDlg(bool westernLayout, Lang* wording, bool driverLaunched, const std::wstring& target,
+                          QWindow* parent, ui::EditorServices services = {});
+    // Stores the recent files unless started by the driver.
+    ~CAddressBookEditorDlg() override;
 
-    // Without its layout the dialog cannot be shown: returns -1 at once.
+    // Without its layout the dialog cannot be shown: -1 at once. When no book can be opened it
+    // ends with Rejected before it is shown.
     int exec() override;
+    // Fills the controls and opens the book; false when the dialog must end with Cancel. exec
+    // calls it once; tests call it to drive the dialog without a modal loop.
+    bool initialise();
 
     bool hasLayout() const { return hasLayout_; }
     bool westernLayout() const { return westernLayout_; }
     bool driverLaunched() const { return driverLaunched_; }
     const std::wstring& target() const { return target_; }
+    bool internationalLines() const { return internationalLines_; }
+    const std::shared_ptr<addressbook::Book>& book() const { return book_; }
+    const ui::RecentFiles& recentFiles() const { return recent_; }
+    const ui::SortState& sortState() const { return sort_; }
+    const ui::DestinationForm& form() const { return form_; }
+    const ui::MainControls& controls() const { return controls_; }
+    ui::DestinationListModel* listModel() const { return model_; }
+    const addressbook::Person* selectedDestination() const { return selected_; }
+    bool newEntrySelected() const { return newEntry_; }
+    int nameError() const { return nameError_; }
+    const std::vector<int>& helpContexts() const { return helpContexts_; }
+
+    // Shows a message of the main window; the button pressed, 0 when nothing was shown.
+    int message(int kind, const std::wstring& argument = {});
+
+    // Opens a book file: with load, reads it (with create, a missing file is made with the
+    // default name); without load, the book starts empty (with create, it is written at once).
+    // On success the book replaces the open one; on failure the open one stays.
+    bool openBook(const std::wstring& path, bool load, bool create);
+    void rememberFile(const std::wstring& path);
+    void fillFileCombo();
+    void rebuildList();
+    void resetSort();
+    void updateEnables();
+
+    // The button handlers, callable without a click.
+    void addDestination();
+    void updateDestination();
+    void deleteDestination();
+
+protected:
+    // Hooks for the file and group commands that later builds fill in; they do nothing yet.
+    virtual void editGroups();
+    virtual void browseForBook();
+    virtual void importBook();
+    virtual void exportBook();
+    virtual void showHelp();
+    virtual void showAbout();
+    virtual void okClicked();
+    virtual void cancelClicked();
 
 private:
     bool loadLayout();
-    void setButtonText(QPushButton* button, const std::wstring& key);
+    void setUpTexts();
+    void setUpLimiters();
+    void setUpList();
+    void connectControls();
+    bool chooseAndOpenBook();
+    std::wstring defaultBookPath() const;
+    bool nonJapanese() const;
+    std::wstring text(const wchar_t* key) const;
+
+    void onRowChanged(int row);
+    void onColumnClicked(int column);
+    void onDoubleClicked();
+    void onUseDeviceClicked();
+    void onBookNameChanged(const QString& name);
+    void selectRow(int row);
+    void showFields();
+
+    // Runs a handler; an exception leaves the dialog as it was.
+    static void guarded(const std::function<void()>& handler);
 
     bool westernLayout_;
     Lang* wording_;
     bool driverLaunched_;
     std::wstring target_;
+    ui::EditorServices services_;
     bool hasLayout_ = false;
+    bool initialised_ = false;
+    bool internationalLines_ = true;
+
+    ui::MainControls controls_;
+    ui::DestinationForm form_;
+    ui::DestinationListModel* model_ = nullptr;
+    std::shared_ptr<addressbook::Book> book_;
+    ui::SortState sort_;
+    ui::RecentFiles recent_;
+    addressbook::Person* selected_ = nullptr;
+    bool newEntry_ = true;
+    ui::DestinationFields fields_;
+    int nameError_ = 0;
+    std::vector<int> helpContexts_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The live byte limit of the group name fields. Like the destination fields, characters the code
+// page cannot carry are dropped and the part just typed or pasted is cut to the byte limit; the
+// caret differs: it goes to the caret position after the change minus the units the cut removed,
+// while characters dropped by the code-page filter do not move it.
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <string>
+
+#include "ui/byte_limit.h"
+
+class QLineEdit;
+
+namespace ui {
+
+// previous and current: the text before and after the change; caret: the caret after the change,
+// in UTF-16 units. changed tells whether anything was dropped.
+LimitedText limitGroupName(const std::wstring& previous, const std::wstring& current, std::size_t caret,
+                           std::size_t limitBytes, const std::string& codePage);
+
+class GroupNameLimiter : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::size_t LimitBytes = 64;
+
+    // codePage empty: the process's ANSI code page.
+    GroupNameLimiter(QLineEdit* edit, std::string codePage = {});
+
+private:
+    void onTextChanged(const QString& text);
+
+    QLineEdit* edit_;
+    std::string codePage_;
+    QString previous_;
+    bool busy_ = false;
+};
+
+}  // namespace ui
