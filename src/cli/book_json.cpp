@@ -14,7 +14,12 @@ namespace {
 
 using PersonIndex = std::unordered_map<const addressbook::Person*, long>;
 
-std::string keyName(unsigned key) { return "\"" + std::to_string(key) + "\""; }
+std::string keyName(unsigned key) {
+    std::string name = "\"";
+    name += std::to_string(key);
+    name += '"';
+    return name;
+}
 
 // Every key present in the table, ascending, with its text.
 std::string propertiesJson(const addressbook::Property& table) {

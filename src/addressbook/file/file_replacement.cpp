@@ -154,7 +154,12 @@ void keepOwnership(int fd, const TargetFile& target) {
 
 }  // namespace
 
-std::string temporaryPrefix(const std::string& path) { return "." + baseOf(path) + ".saving-"; }
+std::string temporaryPrefix(const std::string& path) {
+    std::string prefix = ".";
+    prefix += baseOf(path);
+    prefix += ".saving-";
+    return prefix;
+}
 
 int inspectTarget(const std::string& path, TargetFile& target) {
     target = TargetFile{};
