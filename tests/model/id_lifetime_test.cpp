@@ -127,3 +127,20 @@ TEST(AddressIds, WhenEveryIdIsTakenNoAddressCanBeMade)
     EXPECT_EQ(person->set(100, L"0312"), 0);
     EXPECT_EQ(person->address(100)->id(), 123);
 }
+
+TEST(AddressIds, ACopyKeptAcrossAClearTakesAFreshIdWhenItJoinsTheBook)
+{
+    auto book = makeBook();
+    auto person = addPerson(*book, L"A", L"0101");
+    auto copy = std::static_pointer_cast<impl::Person>(person->clone());
+    const auto copyId = fax(*copy)->id();
+    book->clear();
+
+    auto other = makePerson(*book, PersonValues().add(0, L"B").add(100, L"0102"));
+    other->replaceAddressId(100, copyId);  // as a file read after the clear could do
+    ASSERT_TRUE(book->addPerson(other));
+    ASSERT_TRUE(book->addPerson(copy));
+    EXPECT_NE(fax(*copy)->id(), copyId);
+    EXPECT_EQ(fax(*other)->id(), copyId);
+    expectIdsAccountedFor(*book);
+}
