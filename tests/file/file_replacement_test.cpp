@@ -137,6 +137,19 @@ TEST(InPlaceWrite, AFailedNewFileIsRemoved) {
     EXPECT_TRUE(folder.names().empty());
 }
 
+TEST(InPlaceWrite, IsUsedWhenNoTemporaryNameFitsBesideTheBook) {
+    // A 250-byte file name leaves no room for the temporary file's longer name.
+    TempFolder folder;
+    const std::string name = std::string(246, 'b') + ".zab";
+    const std::string book = folder.path(name);
+    writeFile(book, "the old book");
+    EXPECT_EQ(replaceFile(book, failsAfterWriting("partial", 4)), 4);
+    EXPECT_EQ(readFile(book), "the old book");
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    EXPECT_EQ(readFile(book), "new");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+}
+
 TEST(InPlaceWrite, IsUsedWhereTheFolderTakesNoNewFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any folder";
     TempFolder folder;
