@@ -172,7 +172,7 @@ TEST(Group, AListInFileOrderStaysSoAndStillLosesMembers)
     group->resizeMembers(4);
     EXPECT_TRUE(group->setMemberAt(0, fileOrder[0], 0));
     EXPECT_TRUE(group->setMemberAt(1, fileOrder[1], 200));
-    EXPECT_TRUE(group->setMemberAt(3, fileOrder[2], 0));  // slot 2 stays empty: an unknown id
+    EXPECT_TRUE(group->setMemberAt(3, fileOrder[2], 100));  // slot 2 stays empty: an unknown id
     EXPECT_FALSE(group->setMemberAt(4, fileOrder[0], 0));
     ASSERT_TRUE(book->addGroup(group));
 
@@ -180,7 +180,9 @@ TEST(Group, AListInFileOrderStaysSoAndStillLosesMembers)
     ASSERT_EQ(members.size(), 3u) << "the empty slot is dropped";
     EXPECT_EQ(members[0], fileOrder[0]);
     EXPECT_EQ(members[1]->destinationType(), 200);
-    EXPECT_EQ(members[2], fileOrder[2]);
+    EXPECT_EQ(members[2]->isTyped(), 1) << "a stored type part is a typed entry, even for the own type";
+    EXPECT_EQ(members[2]->destinationType(), 100);
+    EXPECT_EQ(members[2]->id(), fileOrder[2]->id());
 
     group->removeMember(fileOrder[2]);  // not yet sorted: found all the same
     EXPECT_EQ(membersOf(*group), (std::vector<Address*>{fileOrder[0], members[1]}));

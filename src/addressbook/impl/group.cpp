@@ -55,9 +55,9 @@ std::vector<std::uint16_t> Group::keys() const
     return table_->keys();
 }
 
-Group::Member Group::entryFor(addressbook::Address* address, int destType)
+Group::Member Group::entryFor(addressbook::Address* address, int destType, bool ownTypeIsPlain)
 {
-    if (destType == 0 || destType == address->destinationType()) {
+    if (destType == 0 || (ownTypeIsPlain && destType == address->destinationType())) {
         auto* plain = dynamic_cast<impl::Address*>(address);
         if (plain == nullptr)
             throw std::invalid_argument("Invalid Argument : original is NULL.");
@@ -77,7 +77,7 @@ bool Group::addMember(addressbook::Address* address, int destType)
     if (address == nullptr || address->isTyped())
         return false;
     try {
-        Member entry = entryFor(address, destType);
+        Member entry = entryFor(address, destType, true);
         membersDirty_ = true;
         if (sortOnAdd_ && sorted_) {
             // Where appending and sorting would put it, without sorting the whole list again.
@@ -223,7 +223,8 @@ bool Group::setMemberAt(std::size_t index, addressbook::Address* address, int de
     if (index >= members_.size() || address == nullptr || address->isTyped())
         return false;
     try {
-        Member entry = entryFor(address, destType);
+        // A stored type part always means a typed entry, even one naming the address's own type.
+        Member entry = entryFor(address, destType, false);
         if (!members_[index].address)
             --struckOut_;
         members_[index] = std::move(entry);

@@ -36,7 +36,7 @@ public:
     std::vector<std::uint16_t> keys() const;
 
     // For the file reader: size the list, then fill its slots. destType 0 puts the address itself,
-    // any other the pool's entry for (address, destType). A slot left empty is dropped by
+    // any other (its own type included) the pool's entry for (address, destType). A slot left empty is dropped by
     // dropEmptyMembers (the book does it when it admits the group).
     void resizeMembers(std::size_t count);
     bool setMemberAt(std::size_t index, addressbook::Address* address, int destType);
@@ -57,8 +57,9 @@ private:
         addressbook::Address* get() const { return address.get(); }
     };
 
-    // The list entry for address used as destType (0: its own type).
-    Member entryFor(addressbook::Address* address, int destType);
+    // The list entry for address used as destType: the address itself for 0 (and, when
+    // ownTypeIsPlain, for its own type), otherwise the pool's typed entry.
+    Member entryFor(addressbook::Address* address, int destType, bool ownTypeIsPlain);
     // The first entry of a sorted list whose id is not below id.
     std::vector<Member>::iterator lowerBound(std::uint16_t id);
     void strikeOut(Member& entry);
