@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,10 @@ void CAddressBookEditorDlg::setUpTexts() {
     caption(controls_.noSmtpCheck, L"phone_nouse_smtp", nullptr);
     caption(controls_.useDeviceCheck, L"phone_use_device", nullptr);
     caption(controls_.aboutButton, L"about", nullptr);
+    // Return in a field must not close the window: no button is the default.
+    for (QAbstractButton* button : controls_.buttonBox->buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+    }
     caption(controls_.buttonBox->button(QDialogButtonBox::Ok), L"ok", nullptr);
     caption(controls_.buttonBox->button(QDialogButtonBox::Cancel), L"cancel", nullptr);
     caption(controls_.buttonBox->button(QDialogButtonBox::Help), L"help", "F1");
@@ -265,6 +270,15 @@ void CAddressBookEditorDlg::updateEnables() {
              controls_.ipFaxEdit, controls_.protocolLabel, controls_.protocolCombo}) {
         enable(widget, !useDevice);
     }
+}
+
+void CAddressBookEditorDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // The file and group commands come with their own dialogs; until then these only close or do

@@ -79,6 +79,9 @@ public:
     void deleteDestination();
 
 protected:
+    // Return in a field does not close the window; on a button it presses that button.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Hooks for the file and group commands that later builds fill in; they do nothing yet.
     virtual void editGroups();
     virtual void browseForBook();

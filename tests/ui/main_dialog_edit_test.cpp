@@ -253,3 +253,23 @@ TEST(MainDialogEdit, OkAndCancelClose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainDialogEdit, ReturnInAFieldKeepsTheWindowOpenAndOnAButtonPressesIt) {
+    EditorFixture f(false);
+    auto d = f.openOn({});
+    ASSERT_TRUE(d);
+    const ui::MainControls& c = d->controls();
+    QTest::keyClicks(c.nameEdit, QStringLiteral("Taro"));
+    QTest::keyClick(c.nameEdit, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->listModel()->destinationCount(), 0);
+    c.faxEdit->setText(QStringLiteral("0123"));
+    c.addButton->setFocus();
+    QTest::keyClick(c.addButton, Qt::Key_Return);
+    EXPECT_EQ(d->listModel()->destinationCount(), 1);
+    EXPECT_TRUE(d->isVisible());
+}
+
+}  // namespace
