@@ -281,6 +281,7 @@ void EditGroupDialog::refreshMembers() {
     if (controls_.memberCountText) {
         controls_.memberCountText->setText(ui::toQString(totalText_ + std::to_wstring(count) + kenText_));
     }
+    spanPlaceholder(controls_.memberList, memberModel_);
     if (count == 0) controls_.memberList->setFocus();
     controls_.memberList->horizontalHeader()->setSortIndicator(
         memberSort_.column() + 1, memberSort_.ascending(memberSort_.column()) ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -298,6 +299,7 @@ void EditGroupDialog::refreshCandidates() {
         ui::candidateAddresses(*book_, device ? 400 : type.key, device ? L"on" : L"off");
     ui::sortAddresses(candidates, candidateSort_.column(), candidateSort_.ascending(candidateSort_.column()));
     candidateModel_->setRows(std::move(candidates));
+    spanPlaceholder(controls_.candidateList, candidateModel_);
     updateAddMemberEnable();
     controls_.candidateList->horizontalHeader()->setSortIndicator(
         candidateSort_.column(),
@@ -432,6 +434,14 @@ void EditGroupDialog::showHelp() {
     guarded([this] {
         if (context_.showHelp) context_.showHelp(kHelpTopic);
     });
+}
+
+void EditGroupDialog::spanPlaceholder(QTableView* view, const ui::GroupAddressModel* model) {
+    view->clearSpans();
+    // The placeholder text runs across the text columns instead of being cut at the first.
+    if (model->rows().empty()) {
+        view->setSpan(0, model->firstTextColumn(), 1, model->columnCount() - model->firstTextColumn());
+    }
 }
 
 void EditGroupDialog::selectFirstRow(QTableView* view) {

@@ -112,6 +112,7 @@ private:
     int warn(const wchar_t* titleKey, const wchar_t* textKey, ui::MessageStyle style);
     int warnText(const wchar_t* titleKey, const std::wstring& text, ui::MessageStyle style);
     void selectFirstRow(QTableView* view);
+    static void spanPlaceholder(QTableView* view, const ui::GroupAddressModel* model);
     int selectedRow(QTableView* view) const;
     void updateAddMemberEnable();
 

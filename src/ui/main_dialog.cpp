@@ -281,6 +281,14 @@ void CAddressBookEditorDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void CAddressBookEditorDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!controls_.buttonBox) return;
+    for (QAbstractButton* button : controls_.buttonBox->buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault(false);
+    }
+}
+
 // The file and group commands come with their own dialogs; until then these only close or do
 // nothing.
 void CAddressBookEditorDlg::editGroups() {}

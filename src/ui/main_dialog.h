@@ -81,6 +81,8 @@ public:
 protected:
     // Return in a field does not close the window; on a button it presses that button.
     void keyPressEvent(QKeyEvent* event) override;
+    // The button box makes OK the default button when it is shown; this window has none.
+    void showEvent(QShowEvent* event) override;
 
     // Hooks for the file and group commands that later builds fill in; they do nothing yet.
     virtual void editGroups();

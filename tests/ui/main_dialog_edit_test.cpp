@@ -261,6 +261,9 @@ TEST(MainDialogEdit, ReturnInAFieldKeepsTheWindowOpenAndOnAButtonPressesIt) {
     auto d = f.openOn({});
     ASSERT_TRUE(d);
     const ui::MainControls& c = d->controls();
+    for (QAbstractButton* button : c.buttonBox->buttons()) {
+        EXPECT_FALSE(qobject_cast<QPushButton*>(button)->isDefault()) << button->text().toStdString();
+    }
     QTest::keyClicks(c.nameEdit, QStringLiteral("Taro"));
     QTest::keyClick(c.nameEdit, Qt::Key_Return);
     EXPECT_TRUE(d->isVisible());

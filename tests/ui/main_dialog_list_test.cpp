@@ -144,8 +144,14 @@ TEST(MainDialogList, TwoThousandDestinationsSortQuickly) {
         many.push_back({.name = L"Name " + std::to_wstring((i * 7919) % 2000), .company = L"Co " + std::to_wstring(i % 37),
                         .department = L"Dept " + std::to_wstring(i % 11)});
     }
-    auto d = f.openOn(many);
-    ASSERT_TRUE(d);
+    const std::wstring file = f.writeBook(QStringLiteral("many.zab"), many);
+    const auto opening = std::chrono::steady_clock::now();
+    auto d = f.dialog(file);
+    ASSERT_TRUE(d->initialise());
+    d->show();
+    QApplication::processEvents();
+    const auto opened = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opening);
+    ::testing::Test::RecordProperty("open_ms", static_cast<int>(opened.count()));
     ASSERT_EQ(d->listModel()->destinationCount(), 2000);
     const auto start = std::chrono::steady_clock::now();
     clickColumn(*d, 1);
