@@ -12,35 +12,10 @@
 #include <mutex>
 
 #include "platform/sha256.h"
+#include "platform/utf16.h"
 
 namespace platform {
 namespace {
-
-// UTF-8 of a lock name. Lone surrogates are written in the same three-byte form as other BMP
-// characters, so that two different names never share a file.
-std::string lockNameBytes(const std::wstring& name) {
-    std::string out;
-    for (wchar_t ch : name) {
-        auto c = static_cast<char32_t>(ch);
-        if (c > 0x10FFFF) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 bool isPlain(unsigned char b) {
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '_' || b == '-';
@@ -71,7 +46,8 @@ std::string lockDirectory() {
 
 std::string lockFileName(const std::wstring& name) {
     static const char* hex = "0123456789ABCDEF";
-    const std::string bytes = lockNameBytes(name);
+    // Lone surrogates keep their own bytes, so that two different names never share a file.
+    const std::string bytes = toUtf8(name, true);
     std::string file;
     for (unsigned char b : bytes) {
         if (isPlain(b)) {

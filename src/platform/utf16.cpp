@@ -67,12 +67,12 @@ std::wstring fromUtf16le(const std::string& bytes) {
     return fromUtf16(units);
 }
 
-std::string toUtf8(const std::wstring& text) {
+std::string toUtf8(const std::wstring& text, bool keepLoneSurrogates) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t ch : text) {
         char32_t c = static_cast<char32_t>(ch);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c > 0x10FFFF || (!keepLoneSurrogates && c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {

@@ -20,8 +20,10 @@ std::string toUtf16le(const std::wstring& text);
 // bytes must hold an even number of bytes; a trailing odd byte is ignored.
 std::wstring fromUtf16le(const std::string& bytes);
 
-// UTF-8 for output. Lone surrogates, which UTF-8 cannot carry, are written as U+FFFD.
-std::string toUtf8(const std::wstring& text);
+// UTF-8 for output. Lone surrogates, which UTF-8 cannot carry, are written as U+FFFD, or, with
+// keepLoneSurrogates, in the three-byte form of other BMP characters so that distinct texts stay
+// distinct.
+std::string toUtf8(const std::wstring& text, bool keepLoneSurrogates = false);
 // Strict UTF-8 decoding: nullopt-like empty result is ambiguous, so ok reports success.
 std::wstring fromUtf8(const std::string& bytes, bool* ok = nullptr);
 
