@@ -191,8 +191,7 @@ TEST_F(EditGroupTest, AddressTypeAndDeviceModeChooseTheCandidates) {
     selectCandidate(L"12");
     click(c().addMemberButton);
     EXPECT_EQ(grouptest::memberList(*group), (std::vector<std::pair<std::wstring, int>>{{L"12", 200}}));
-    EXPECT_EQ(c().memberList->model()->data(c().memberList->model()->index(0, 0), Qt::DecorationRole).value<QIcon>().cacheKey() != 0,
-              true);
+    EXPECT_FALSE(c().memberList->model()->data(c().memberList->model()->index(0, 0), Qt::DecorationRole).isNull());
 
     click(c().deviceModeCheck);
     EXPECT_EQ(headerText(), text(L"column_mail"));

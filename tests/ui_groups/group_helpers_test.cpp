@@ -26,16 +26,34 @@ std::vector<std::wstring> values(const std::vector<addressbook::Address*>& addre
     return result;
 }
 
+// Only names and readings: the code page of the model's checks cannot carry every character a
+// stored book may hold.
+class NamedGroup : public addressbook::Group {
+public:
+    NamedGroup(std::wstring name, std::wstring reading) : name_(std::move(name)), reading_(std::move(reading)) {}
+    addressbook::Range<addressbook::Address> members() const override { return addressbook::Range<addressbook::Address>(none_); }
+    std::wstring get(std::uint16_t key) const override { return key == 1000 ? name_ : key == 1001 ? reading_ : L""; }
+    bool addMember(addressbook::Address*, int) override { return false; }
+    void removeMember(addressbook::Address*) override {}
+    bool contains(const addressbook::Address*, int) override { return false; }
+    bool isValid() const override { return true; }
+    std::shared_ptr<addressbook::editable::Group> clone() const override { return nullptr; }
+    bool assign(const std::shared_ptr<addressbook::Group>&) override { return false; }
+
+private:
+    std::wstring name_;
+    std::wstring reading_;
+    std::vector<addressbook::Address*> none_;
+};
+
 TEST(GroupSort, GroupsByReadingThenNameInUtf16Order) {
-    auto book = grouptest::emptyBook(true);
     // U+1F600 is a surrogate pair in UTF-16 and so sorts before U+FF21, unlike in UTF-32.
-    grouptest::addGroup(*book, L"\uFF21", L"");
-    grouptest::addGroup(*book, L"\U0001F600", L"");
-    grouptest::addGroup(*book, L"zeta", L"あ");
-    grouptest::addGroup(*book, L"alpha", L"い");
-    grouptest::addGroup(*book, L"beta", L"あ");
-    std::vector<addressbook::Group*> groups(book->groups().begin(), book->groups().end());
+    NamedGroup fullWidth(L"\uFF21", L""), pair(L"\U0001F600", L""), zeta(L"zeta", L"\u3042"),
+        alpha(L"alpha", L"\u3044"), beta(L"beta", L"\u3042");
+    std::vector<addressbook::Group*> groups{&fullWidth, nullptr, &pair, &zeta, &alpha, &beta};
     ui::sortGroups(groups);
+    ASSERT_EQ(groups.back(), nullptr);
+    groups.pop_back();
     EXPECT_EQ(names(groups), (std::vector<std::wstring>{L"\U0001F600", L"\uFF21", L"beta", L"zeta", L"alpha"}));
 }
 
