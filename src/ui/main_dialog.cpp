@@ -94,7 +94,7 @@ bool CAddressBookEditorDlg::loadLayout() {
 
 int CAddressBookEditorDlg::exec() {
     if (!hasLayout_) return -1;
-    if (!initialised_ && !initialise()) {
+    if (!initialise()) {
         setResult(Rejected);
         return Rejected;
     }
@@ -119,7 +119,8 @@ int CAddressBookEditorDlg::message(int kind, const std::wstring& argument) {
 
 bool CAddressBookEditorDlg::initialise() {
     if (!hasLayout_) return false;
-    initialised_ = true;
+    if (started_) return *started_;
+    started_ = false;
     try {
         setUpTexts();
         fillCombo(controls_.honorificCombo, form_.choices().honorifics);
@@ -137,6 +138,7 @@ bool CAddressBookEditorDlg::initialise() {
         updateEnables();
         helpContexts_.push_back(0);
         controls_.writeFields(fields_);
+        started_ = true;
         return true;
     } catch (...) {
         return false;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
     // Without its layout the dialog cannot be shown: -1 at once. When no book can be opened it
     // ends with Rejected before it is shown.
     int exec() override;
-    // Fills the controls and opens the book; false when the dialog must end with Cancel. exec
-    // calls it once; tests call it to drive the dialog without a modal loop.
+    // Fills the controls and opens the book; false when the dialog must end with Cancel. Runs
+    // once; later calls answer the first result. exec calls it; tests call it to drive the
+    // dialog without a modal loop.
     bool initialise();
 
     bool hasLayout() const { return hasLayout_; }
@@ -122,7 +124,7 @@ private:
     std::wstring target_;
     ui::EditorServices services_;
     bool hasLayout_ = false;
-    bool initialised_ = false;
+    std::optional<bool> started_;  // the result of initialise, once it has run
     bool internationalLines_ = true;
 
     ui::MainControls controls_;

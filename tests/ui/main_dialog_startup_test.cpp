@@ -45,6 +45,7 @@ TEST(MainDialogStart, AMissingOrBrokenTargetEndsTheDialogAfterItsMessage) {
     const std::wstring missing = f.path(QStringLiteral("missing.zab"));
     auto d = f.dialog(missing, true);
     EXPECT_FALSE(d->initialise());
+    EXPECT_EQ(d->exec(), QDialog::Rejected);  // ends without a second attempt
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(missing)));  // never created
     ASSERT_EQ(f.messages->shown.size(), 1u);
     EXPECT_TRUE(f.messages->shown[0].text.contains(QString::fromStdWString(missing)));
