@@ -64,16 +64,7 @@ private:
 }  // namespace
 
 int LegacyParser::parse(const std::wstring& path) {
-    try {
-        const int result = parseFile(path);
-        if (result == ParseCannotOpen) clearRecords();
-        return result;
-    } catch (...) {
-        // Includes a line without any row (an empty line, an unterminated quote): its cell count
-        // cannot be read.
-        clearRecords();
-        return ParseCannotOpen;
-    }
+    return readGuarded([&] { return parseFile(path); });
 }
 
 int LegacyParser::parseFile(const std::wstring& path) {

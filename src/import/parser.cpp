@@ -1,5 +1,6 @@
 #include "import/parser.h"
 
+#include "import/import_result.h"
 #include "lang/lang.h"
 #include "platform/codepage.h"
 
@@ -63,4 +64,15 @@ std::string Parser::inputCodePage() const {
     if (languageSet_) return platform::codePageForLanguage(language_);
     if (lang_ && lang_->hasCatalogue()) return platform::codePageForLanguage(lang_->language());
     return platform::ansiCodePage();
+}
+
+int Parser::readGuarded(const std::function<int()>& read) {
+    try {
+        const int result = read();
+        if (result == ParseCannotOpen) clearRecords();
+        return result;
+    } catch (...) {
+        clearRecords();
+        return ParseCannotOpen;
+    }
 }

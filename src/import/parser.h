@@ -2,6 +2,7 @@
 // The interface every foreign format implements: a file becomes neutral records (PersonInfo,
 // GroupInfo) linked by membership; the legacy format also turns records back into a file.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,10 @@ public:
     const Lang* lang() const { return lang_; }
 
 protected:
+    // Runs one reading of a file. A result of 1, or any exception (such as a line without any row:
+    // an empty line or an unterminated quote), leaves no records and answers 1.
+    int readGuarded(const std::function<int()>& read);
+
     const std::vector<PersonInfo*>& personList() const { return persons_; }
     const std::vector<GroupInfo*>& groupList() const { return groups_; }
 

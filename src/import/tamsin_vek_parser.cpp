@@ -7,15 +7,7 @@
 #include "lang/lang.h"
 
 int TamsinVekParser::parse(const std::wstring& path) {
-    try {
-        const int result = parseFile(path);
-        if (result == ParseCannotOpen) clearRecords();
-        return result;
-    } catch (...) {
-        // Includes a sectioned line without any row (an empty line): its cell count cannot be read.
-        clearRecords();
-        return ParseCannotOpen;
-    }
+    return readGuarded([&] { return parseFile(path); });
 }
 
 std::wstring TamsinVekParser::cell(const Csv::table_t& table, std::size_t row, std::size_t column) const {

@@ -86,15 +86,7 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
 }  // namespace
 
 int WrenletParser::parse(const std::wstring& path) {
-    try {
-        const int result = parseFile(path);
-        if (result == ParseCannotOpen) clearRecords();
-        return result;
-    } catch (...) {
-        // Includes a version line without any row (an empty line, an unterminated quote).
-        clearRecords();
-        return ParseCannotOpen;
-    }
+    return readGuarded([&] { return parseFile(path); });
 }
 
 int WrenletParser::parseFile(const std::wstring& path) {
