@@ -187,7 +187,8 @@ void EditGroupDialog::setUpLists() {
 
 void EditGroupDialog::connectControls() {
     auto& c = controls_;
-    connect(c.groupList, &QListWidget::currentRowChanged, this, [this] { guarded([this] { refreshMembers(); }); });
+    // A mouse press makes the item current before it selects it: follow the selection.
+    connect(c.groupList, &QListWidget::itemSelectionChanged, this, [this] { guarded([this] { refreshMembers(); }); });
     connect(c.groupList, &QListWidget::itemDoubleClicked, this, [this] { showGroupInfo(); });
     connect(c.newGroupButton, &QPushButton::clicked, this, [this] { newGroup(); });
     connect(c.changeGroupButton, &QPushButton::clicked, this, [this] { changeGroup(); });
@@ -222,10 +223,10 @@ void EditGroupDialog::connectControls() {
 
 addressbook::Group* EditGroupDialog::selectedGroup() const {
     if (!controls_.groupList) return nullptr;
-    const int row = controls_.groupList->currentRow();
-    if (row < 0 || row >= static_cast<int>(groupRows_.size())) return nullptr;
-    const QListWidgetItem* item = controls_.groupList->item(row);
-    if (!item || !item->isSelected()) return nullptr;
+    const QList<QListWidgetItem*> selected = controls_.groupList->selectedItems();
+    if (selected.isEmpty()) return nullptr;
+    const int row = controls_.groupList->row(selected.front());
+    if (row < 0 || row >= static_cast<int>(groupRows_.size())) return nullptr;  // the placeholder
     return groupRows_[static_cast<std::size_t>(row)];
 }
 

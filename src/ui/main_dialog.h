@@ -24,7 +24,6 @@ class Person;
 
 namespace ui {
 class DestinationListModel;
-class FieldLimiter;
 }  // namespace ui
 
 class CAddressBookEditorDlg : public QDialog {

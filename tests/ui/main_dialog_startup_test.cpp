@@ -159,6 +159,33 @@ TEST(MainDialogStart, OnlyTheJapaneseLayoutHasPhoneticFieldsAndTheHonorific) {
     }
 }
 
+TEST(MainDialogStart, OpenBookReplacesTheBookOnlyOnSuccess) {
+    EditorFixture f(false);
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}}, L"First");
+    auto d = f.dialog(first);
+    ASSERT_TRUE(d->initialise());
+    const auto opened = d->book();
+
+    const std::wstring missing = f.path(QStringLiteral("missing.zab"));
+    EXPECT_FALSE(d->openBook(missing, true, false));
+    EXPECT_EQ(d->book(), opened);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(missing)));
+    EXPECT_EQ(f.messages->shown.size(), 1u);
+
+    // Without load and create the new book exists only in memory, with the default name.
+    const std::wstring fresh = f.path(QStringLiteral("fresh.zab"));
+    ASSERT_TRUE(d->openBook(fresh, false, false));
+    EXPECT_NE(d->book(), opened);
+    EXPECT_EQ(d->book()->name(), f.text(L"default_address_name"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(fresh)));
+    EXPECT_EQ(d->listModel()->destinationCount(), 0);
+
+    ASSERT_TRUE(d->openBook(fresh, false, true));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(fresh)));
+    EXPECT_FALSE(d->openBook(f.path(QStringLiteral("no-folder/x.zab")), false, true));
+    EXPECT_EQ(f.messages->shown.back().text.toStdWString(), f.text(L"warning_file_cannot_save"));
+}
+
 TEST(MainDialogStart, WithoutLayoutTheDialogCannotRun) {
     auto lang = uitest::shippedLang(false);
     ui::EditorServices services;
