@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <stdexcept>
 
 namespace ui {
@@ -90,6 +91,8 @@ bool NewGroup::initialise() {
         connect(okButton_, &QPushButton::clicked, this, &NewGroup::ok);
         if (cancelButton_) connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
         if (helpButton_) connect(helpButton_, &QPushButton::clicked, this, &NewGroup::showHelp);
+        auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
+        connect(help, &QShortcut::activated, this, &NewGroup::showHelp);
         nameEdit_->setFocus();
         nameEdit_->selectAll();
         initialised_ = true;

@@ -134,15 +134,28 @@ TEST_F(EditGroupTest, GroupWithoutMembersShowsOneRowWithoutIcon) {
     }
 }
 
-TEST_F(EditGroupTest, GroupsAreListedByReadingThenName) {
-    grouptest::addGroup(*book_, L"Zoo", L"あ");
+TEST_F(EditGroupTest, GroupsAreListedByReadingThenNameAndAClickShowsTheMembers) {
+    addPeople();
+    addressbook::Group* zoo = grouptest::addGroup(*book_, L"Zoo", L"あ");
     grouptest::addGroup(*book_, L"Apple", L"う");
     grouptest::addGroup(*book_, L"Mid", L"あ");
+    zoo->addMember(hanako_->address(100).get(), 0);
     open();
     std::vector<QString> lines;
     for (int i = 0; i < c().groupList->count(); ++i) lines.push_back(c().groupList->item(i)->text());
     EXPECT_EQ(lines, (std::vector<QString>{"Mid", "Zoo", "Apple"}));
     EXPECT_EQ(dialog_->selectedGroup()->get(1000), L"Mid");
+    EXPECT_EQ(cell(c().memberList, 0, 1), text(L"no_member"));
+
+    dialog_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+    QTest::mouseClick(c().groupList->viewport(), Qt::LeftButton, {},
+                      c().groupList->visualItemRect(c().groupList->item(1)).center());
+    EXPECT_EQ(dialog_->selectedGroup(), zoo);
+    EXPECT_EQ(memberColumn(1), std::vector<QString>{"Hanako"});
+    QTest::keyClick(c().groupList, Qt::Key_Down);
+    EXPECT_EQ(dialog_->selectedGroup()->get(1000), L"Apple");
+    EXPECT_EQ(cell(c().memberList, 0, 1), text(L"no_member"));
 }
 
 TEST_F(EditGroupTest, AddingAnEntryTwiceWarnsTheSecondTime) {

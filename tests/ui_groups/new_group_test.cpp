@@ -174,3 +174,46 @@ TEST(NewGroupSetup, WithoutItsLayoutItEndsWithCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A book whose group factory fails, as a broken model would.
+class FailingGroupFactory : public addressbook::Book {
+public:
+    explicit FailingGroupFactory(std::shared_ptr<addressbook::Book> inner) : inner_(std::move(inner)) {}
+    std::wstring name() const override { return inner_->name(); }
+    addressbook::Verdict setName(const std::wstring& text) override { return inner_->setName(text); }
+    int load() override { return inner_->load(); }
+    int save() override { return inner_->save(); }
+    addressbook::Range<addressbook::Address> addresses() const override { return inner_->addresses(); }
+    addressbook::Range<addressbook::Person> persons() const override { return inner_->persons(); }
+    std::shared_ptr<addressbook::editable::Person> createPerson() override { return inner_->createPerson(); }
+    bool addGroup(const std::shared_ptr<addressbook::editable::Group>& group) override { return inner_->addGroup(group); }
+    bool addPerson(const std::shared_ptr<addressbook::editable::Person>& person) override { return inner_->addPerson(person); }
+    void removeGroup(addressbook::Group* group) override { inner_->removeGroup(group); }
+    void removePerson(addressbook::Person* person) override { inner_->removePerson(person); }
+    addressbook::Range<addressbook::Group> groups() const override { return inner_->groups(); }
+    std::shared_ptr<addressbook::editable::Group> createGroup() override { throw std::runtime_error("broken"); }
+    bool isModified() const override { return inner_->isModified(); }
+
+private:
+    std::shared_ptr<addressbook::Book> inner_;
+};
+
+// A failure inside OK may come after the book changed, so the dialog ends as if it had: the
+// opener rebuilds its lists from the book.
+TEST(NewGroupFailure, AnExceptionDuringOkEndsTheDialogWithOk) {
+    auto lang = uitest::shippedLang(true);
+    uitest::ResourceSet resources(true);
+    grouptest::Surroundings env;
+    auto book = std::make_shared<FailingGroupFactory>(grouptest::emptyBook(true));
+    NewGroup dialog(false, book, lang.get(), env.context(), nullptr);
+    ASSERT_TRUE(dialog.initialise());
+    dialog.nameEdit()->setText(QStringLiteral("Sales"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(env.messages->shown.empty());
+    EXPECT_TRUE(book->groups().empty());
+}
+
+}  // namespace
