@@ -291,9 +291,7 @@ void CAddressBookEditorDlg::showEvent(QShowEvent* event) {
     }
 }
 
-// The file and group commands come with their own dialogs; until then these only close or do
-// nothing.
-void CAddressBookEditorDlg::editGroups() {}
+// The file commands come with their own dialogs; until then these only close or do nothing.
 void CAddressBookEditorDlg::browseForBook() {}
 void CAddressBookEditorDlg::importBook() {}
 void CAddressBookEditorDlg::exportBook() {}

@@ -85,8 +85,9 @@ protected:
     // The button box makes OK the default button when it is shown; this window has none.
     void showEvent(QShowEvent* event) override;
 
-    // Hooks for the file and group commands that later builds fill in; they do nothing yet.
+    // Runs the group editor on the open book.
     virtual void editGroups();
+    // Hooks for the file commands that later builds fill in; they do nothing yet.
     virtual void browseForBook();
     virtual void importBook();
     virtual void exportBook();

@@ -1,4 +1,5 @@
-// The destination list: rebuilding and sorting, selection, column clicks, double-click.
+// The destination list: rebuilding and sorting, selection, column clicks, double-click; and
+// the group editor, which works on the same book.
 #include "ui/main_dialog.h"
 
 #include <QHeaderView>
@@ -8,6 +9,8 @@
 #include "addressbook/book.h"
 #include "addressbook/person.h"
 #include "ui/destination_list_model.h"
+#include "ui/edit_group_dialog.h"
+#include "ui/group_dialog_context.h"
 #include "ui/info_dialogs.h"
 
 void CAddressBookEditorDlg::rebuildList() {
@@ -68,4 +71,17 @@ void CAddressBookEditorDlg::onDoubleClicked() {
     }
     CPersonInfoDlg info(westernLayout_, selected_, wording_, this);
     info.exec();
+}
+
+void CAddressBookEditorDlg::editGroups() {
+    if (!book_) return;
+    ui::GroupDialogContext context;
+    context.helpContexts = &helpContexts_;
+    context.messages = services_.messages;
+    context.codePage = services_.codePage;
+    EditGroupDialog dialog(westernLayout_, book_, wording_, context, this);
+    dialog.exec();
+    // The group editor pushed its help context when it was made. Groups refer to addresses, not
+    // destinations, so the list stays as it is.
+    if (!helpContexts_.empty()) helpContexts_.pop_back();
 }

@@ -14,6 +14,7 @@
 
 #include "addressbook/book.h"
 #include "ui/destination_list_model.h"
+#include "ui/edit_group_dialog.h"
 #include "ui/info_dialogs.h"
 
 namespace {
@@ -163,6 +164,30 @@ TEST(MainDialogList, TwoThousandDestinationsSortQuickly) {
     // Generous for a sanitizer build on a shared machine; an optimised build takes a few ms.
     EXPECT_LT(elapsed.count(), 2000);
     ::testing::Test::RecordProperty("sort_ms", static_cast<int>(elapsed.count()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainDialogList, EditGroupsRunsTheGroupEditorWithItsHelpContextOnTop) {
+    EditorFixture f(false);
+    auto d = f.openOn({{.name = L"Taro"}});
+    ASSERT_TRUE(d);
+    std::vector<int> contextsWhileOpen;
+    bool sawEditor = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<EditGroupDialog*>(QApplication::activeModalWidget())) {
+            sawEditor = true;
+            contextsWhileOpen = d->helpContexts();
+            editor->reject();
+        }
+    });
+    d->controls().editGroupsButton->click();
+    EXPECT_TRUE(sawEditor);
+    EXPECT_EQ(contextsWhileOpen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(d->helpContexts(), std::vector<int>{0});
+    EXPECT_EQ(d->listModel()->destinationCount(), 1);
 }
 
 }  // namespace
