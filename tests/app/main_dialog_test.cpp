@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "addressbook/create_book.h"
 #include "app/resource_set.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
@@ -32,15 +33,25 @@ TEST(MainDialog, BuiltFromTheRegisteredSetAndClosedByItsButtons) {
     Lang lang(app::wordingFolder(binFolder));
     ASSERT_TRUE(lang.hasCatalogue());
 
+    // The driver always names a book that exists.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring book = folder.filePath(QStringLiteral("b.zab")).toStdWString();
+    {
+        auto created = addressbook::createBook(true, true, book);
+        ASSERT_EQ(created->setName(L"Book"), 0);
+        ASSERT_EQ(created->save(), 0);
+    }
+
     QWindow owner;  // stands for the fax driver's window
-    CAddressBookEditorDlg dialog(true, &lang, true, L"/tmp/b.zab", &owner);
+    CAddressBookEditorDlg dialog(true, &lang, true, book, &owner);
     ASSERT_TRUE(dialog.hasLayout());
     EXPECT_EQ(dialog.windowTitle().toStdWString(), lang.text(L"dialog_addressbook"));
     EXPECT_FALSE(dialog.windowTitle().isEmpty());
     EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_TRUE(dialog.westernLayout());
     EXPECT_TRUE(dialog.driverLaunched());
-    EXPECT_EQ(dialog.target(), L"/tmp/b.zab");
+    EXPECT_EQ(dialog.target(), book);
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), &owner);
 
