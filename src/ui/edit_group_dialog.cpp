@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -133,20 +134,27 @@ void EditGroupDialog::setUpTexts() {
     auto set = [this](auto* widget, const wchar_t* key) {
         if (widget) widget->setText(ui::toQString(text(key)));
     };
+    auto caption = [this](QAbstractButton* button, const wchar_t* key, const char* shortcut) {
+        if (!button) return;
+        button->setText(ui::toQString(text(key)));
+        // The catalogue's captions carry no mnemonics, so the commands get fixed shortcuts.
+        button->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        button->setToolTip(button->shortcut().toString(QKeySequence::NativeText));
+    };
     setWindowTitle(ui::toQString(text(L"group")));
     set(controls_.groupListLabel, L"group_list");
     set(controls_.memberListLabel, L"group_member_list");
     set(controls_.statusLabel, L"group_status");
     set(controls_.addressTypeLabel, L"group_address_type");
     set(controls_.candidateListLabel, L"group_address_list");
-    set(controls_.newGroupButton, L"btn_group_add");
-    set(controls_.changeGroupButton, L"btn_group_change");
-    set(controls_.deleteGroupButton, L"btn_group_delete");
-    set(controls_.removeMemberButton, L"btn_group_member_delete");
-    set(controls_.deviceModeCheck, L"group_machineaddress");
-    set(controls_.addMemberButton, L"btn_group_member_add");
+    caption(controls_.newGroupButton, L"btn_group_add", "Alt+N");
+    caption(controls_.changeGroupButton, L"btn_group_change", "Alt+R");
+    caption(controls_.deleteGroupButton, L"btn_group_delete", "Alt+D");
+    caption(controls_.removeMemberButton, L"btn_group_member_delete", "Alt+M");
+    caption(controls_.deviceModeCheck, L"group_machineaddress", "Alt+V");
+    caption(controls_.addMemberButton, L"btn_group_member_add", "Alt+A");
     set(controls_.okButton, L"ok");
-    set(controls_.helpButton, L"help");
+    caption(controls_.helpButton, L"help", "F1");
     totalText_ = text(L"group_total");
     kenText_ = westernLayout_ ? std::wstring() : text(L"group_ken");
 }
@@ -169,6 +177,8 @@ void EditGroupDialog::setUpLists() {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(std::max(view->fontMetrics().height(), 16) + 6);
         view->horizontalHeader()->setSectionsClickable(true);
         view->horizontalHeader()->setSortIndicatorShown(true);
         view->horizontalHeader()->setStretchLastSection(true);
@@ -217,8 +227,6 @@ void EditGroupDialog::connectControls() {
     shortcut(c.memberList, QKeySequence(Qt::Key_Delete), &EditGroupDialog::removeMember);
     shortcut(c.candidateList, QKeySequence(Qt::Key_Return), &EditGroupDialog::addMember);
     shortcut(c.candidateList, QKeySequence(Qt::Key_Enter), &EditGroupDialog::addMember);
-    auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
-    connect(help, &QShortcut::activated, this, [this] { showHelp(); });
 }
 
 addressbook::Group* EditGroupDialog::selectedGroup() const {

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeySequence>
 #include <stdexcept>
 
 namespace ui {
@@ -81,7 +81,10 @@ bool NewGroup::initialise() {
         if (phoneticLabel_) phoneticLabel_->setText(ui::toQString(text(L"group_name_furigana")));
         okButton_->setText(ui::toQString(text(L"ok")));
         if (cancelButton_) cancelButton_->setText(ui::toQString(text(L"cancel")));
-        if (helpButton_) helpButton_->setText(ui::toQString(text(L"help")));
+        if (helpButton_) {
+            helpButton_->setText(ui::toQString(text(L"help")));
+            helpButton_->setShortcut(QKeySequence(QKeySequence::HelpContents));
+        }
 
         nameEdit_->setText(ui::toQString(name_));
         if (phoneticEdit_) phoneticEdit_->setText(ui::toQString(phonetic_));
@@ -91,8 +94,6 @@ bool NewGroup::initialise() {
         connect(okButton_, &QPushButton::clicked, this, &NewGroup::ok);
         if (cancelButton_) connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
         if (helpButton_) connect(helpButton_, &QPushButton::clicked, this, &NewGroup::showHelp);
-        auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
-        connect(help, &QShortcut::activated, this, &NewGroup::showHelp);
         nameEdit_->setFocus();
         nameEdit_->selectAll();
         initialised_ = true;

@@ -373,10 +373,26 @@ TEST_F(EditGroupTest, DoubleClicksShowInformationOrAskForASelection) {
     EXPECT_EQ(env_.messages->shown.size(), 1u);
 }
 
-TEST_F(EditGroupTest, HelpShowsTheGroupEditingTopic) {
+TEST_F(EditGroupTest, HelpAndListKeysReachTheirCommands) {
+    addPeople();
+    addressbook::Group* team = grouptest::addGroup(*book_, L"Team");
+    team->addMember(taro_->address(100).get(), 0);
     open();
     click(c().helpButton);
-    EXPECT_EQ(env_.helpTopics, std::vector<std::wstring>{L"/Orvadres/IDH_GROUPEDIT_DLG.htm"});
+    dialog_->show();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    QTest::keyClick(dialog_.get(), Qt::Key_F1);
+    QTest::qWaitFor([&] { return env_.helpTopics.size() == 2; });  // a button shortcut clicks with a delay
+    EXPECT_EQ(env_.helpTopics, (std::vector<std::wstring>(2, L"/Orvadres/IDH_GROUPEDIT_DLG.htm")));
+
+    c().memberList->setFocus();
+    QTest::keyClick(c().memberList, Qt::Key_Delete);
+    EXPECT_TRUE(team->members().empty());
+    c().candidateList->setFocus();
+    QTest::keyClick(c().candidateList, Qt::Key_Return);
+    EXPECT_EQ(team->members().count(), 1u);
+    EXPECT_TRUE(dialog_->isVisible());  // Return added; it did not close the dialog
 }
 
 TEST_F(EditGroupTest, EditedGroupLoadsBackWithTheSameMembersTypesAndOrder) {
