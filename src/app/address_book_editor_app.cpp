@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
+#include "app/about_dlg.h"
 #include "app/command_line.h"
 #include "app/resource_set.h"
 #include "app/startup_values.h"
@@ -81,8 +82,11 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
         parent.reset(QWindow::fromWinId(static_cast<WId>(id)));
     }
 
+    // The About box belongs to this folder; the dialog reaches it through its services.
+    ui::EditorServices services;
+    services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, commandLine.target,
-                                 parent.get());
+                                 parent.get(), services);
     app::InstanceServer server([&dialog] { return dialog.windowTitle(); },
                                [&dialog] {
                                    dialog.showNormal();

@@ -1,5 +1,6 @@
 #include "ui/editor_services.h"
 
+#include "ui/error_report_dialogs.h"
 #include "ui/marker_file.h"
 #include "ui/qt_text.h"
 
@@ -9,16 +10,24 @@
 
 namespace ui {
 
-EditorServices EditorServices::completed() const {
+EditorServices EditorServices::completed(const Lang* lang) const {
     EditorServices s = *this;
     if (!s.messages) s.messages = std::make_shared<QtMessageService>();
     if (!s.files) s.files = std::make_shared<QtFileDialogService>();
     if (!s.recentFiles) s.recentFiles = std::make_shared<QtRecentFilesStore>();
+    if (!s.help) s.help = std::make_shared<ViewerHelpService>();
+    if (!s.helpFile) s.helpFile = applicationHelpFile();
     if (s.markerFile.empty()) s.markerFile = markerFilePath();
     if (s.documentsFolder.empty()) {
         s.documentsFolder = toWString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
     if (s.codePage.empty()) s.codePage = platform::ansiCodePage();
+    if (!s.showAbout) s.showAbout = [](QWidget*) {};
+    if (!s.showImportErrors) {
+        s.showImportErrors = [lang](QWidget* owner, const ImportErrors& errors) {
+            CImportErrorDlg(errors, lang, owner).exec();
+        };
+    }
     return s;
 }
 

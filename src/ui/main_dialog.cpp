@@ -53,7 +53,7 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
       wording_(wording),
       driverLaunched_(driverLaunched),
       target_(target),
-      services_(services.completed()),
+      services_(services.completed(wording)),
       internationalLines_(ui::internationalLinesFromMarker(services_.markerFile)),
       form_(wording, choicesFor(wording, westernLayout, internationalLines_)) {
     setWindowTitle(ui::toQString(text(L"dialog_addressbook")));
@@ -129,6 +129,7 @@ bool CAddressBookEditorDlg::initialise() {
         setUpList();
         setUpLimiters();
         connectControls();
+        connectFileCombo();
 
         if (!chooseAndOpenBook()) return false;
         fillFileCombo();
@@ -245,7 +246,8 @@ void CAddressBookEditorDlg::connectControls() {
     connect(controls_.exportButton, &QPushButton::clicked, this, [this] { guarded([&] { exportBook(); }); });
     connect(controls_.aboutButton, &QPushButton::clicked, this, [this] { guarded([&] { showAbout(); }); });
     connect(controls_.buttonBox, &QDialogButtonBox::accepted, this, [this] { guarded([&] { okClicked(); }); });
-    connect(controls_.buttonBox, &QDialogButtonBox::rejected, this, [this] { guarded([&] { cancelClicked(); }); });
+    // Cancel goes through reject, as Escape and the close box do.
+    connect(controls_.buttonBox, &QDialogButtonBox::rejected, this, &CAddressBookEditorDlg::reject);
     connect(controls_.buttonBox, &QDialogButtonBox::helpRequested, this, [this] { guarded([&] { showHelp(); }); });
 }
 
@@ -290,12 +292,3 @@ void CAddressBookEditorDlg::showEvent(QShowEvent* event) {
         if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault(false);
     }
 }
-
-// The file commands come with their own dialogs; until then these only close or do nothing.
-void CAddressBookEditorDlg::browseForBook() {}
-void CAddressBookEditorDlg::importBook() {}
-void CAddressBookEditorDlg::exportBook() {}
-void CAddressBookEditorDlg::showHelp() {}
-void CAddressBookEditorDlg::showAbout() {}
-void CAddressBookEditorDlg::okClicked() { accept(); }
-void CAddressBookEditorDlg::cancelClicked() { reject(); }

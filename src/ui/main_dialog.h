@@ -87,7 +87,13 @@ protected:
 
     // Runs the group editor on the open book.
     virtual void editGroups();
-    // Hooks for the file commands that later builds fill in; they do nothing yet.
+    // Cancel, Escape and the window's close box all come here.
+    void reject() override;
+    // Sees the file combo's list close.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // The file commands, callable without a click.
     virtual void browseForBook();
     virtual void importBook();
     virtual void exportBook();
@@ -95,13 +101,25 @@ protected:
     virtual void showAbout();
     virtual void okClicked();
     virtual void cancelClicked();
+    // Asks whether to save a changed book and saves it; true means go on.
+    bool saveIfModified();
+    // The file combo: a choice made while its list is closed, and the closing of its list.
+    // entryChosen: the user picked an entry (the combo's current one) rather than dismissing the list.
+    void fileComboSelectionChanged();
+    void fileComboClosedUp(bool entryChosen);
+    // The help-context stack the group dialogs push their page on.
+    std::vector<int>& helpContextStack() { return helpContexts_; }
 
+protected:
 private:
     bool loadLayout();
     void setUpTexts();
     void setUpLimiters();
     void setUpList();
     void connectControls();
+    void connectFileCombo();
+    void showOpenBook();
+    bool importIntoNewBook();
     bool chooseAndOpenBook();
     std::wstring defaultBookPath() const;
     bool nonJapanese() const;
@@ -138,4 +156,8 @@ private:
     ui::DestinationFields fields_;
     int nameError_ = 0;
     std::vector<int> helpContexts_;
+    // Qt hides the combo's list before it applies the pick, so the close-up waits for the event
+    // loop; a selection change meanwhile is the pick itself and only marks an entry as chosen.
+    bool closeUpPending_ = false;
+    bool entryChosen_ = false;
 };

@@ -79,6 +79,8 @@ void CAddressBookEditorDlg::editGroups() {
     context.helpContexts = &helpContexts_;
     context.messages = services_.messages;
     context.codePage = services_.codePage;
+    // The stack's top already names the group dialog in front.
+    context.showHelp = [this](const std::wstring&) { showHelp(); };
     EditGroupDialog dialog(westernLayout_, book_, wording_, context, this);
     dialog.exec();
     // The group editor pushed its help context when it was made. Groups refer to addresses, not
