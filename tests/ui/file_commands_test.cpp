@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "addressbook/book.h"
@@ -237,6 +240,56 @@ TEST_F(FileCommands, AKeyboardChoiceWithTheListClosedOpensTheList) {
     EXPECT_EQ(d->book().get(), before);
     EXPECT_EQ(combo->currentText().toStdWString(), first);
     EXPECT_TRUE(d->isVisible());
+
+    // Return on the highlighted entry chooses it once the list has closed.
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_NE(d->book().get(), before);
+    EXPECT_EQ(d->recentFiles().first(), other);
+    EXPECT_EQ(combo->currentText().toStdWString(), other);
+    EXPECT_TRUE(f.messages->shown.empty());
+}
+
+// Answers the next modal widget of type T with answer, from the event loop.
+template <typename T>
+void whenModal(std::function<void(T*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) answer(widget);
+    });
+}
+
+TEST(QtFileDialogService, OpenAsksBeforeANewNameAndSaveBeforeReplacingAFile) {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.zab"));
+    struct Case { ui::FileChoice::Mode mode; QString path; QMessageBox::StandardButton answer; bool chosen; };
+    const QString existing = dir.filePath(QStringLiteral("old.zab"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    for (const Case& c : {Case{ui::FileChoice::Mode::Open, fresh, QMessageBox::Yes, true},
+                          Case{ui::FileChoice::Mode::Save, existing, QMessageBox::Yes, true},
+                          Case{ui::FileChoice::Mode::Save, existing, QMessageBox::No, false}}) {
+        ui::FileChoice choice = ui::fileChoice(c.mode, {L"Address book files (*.zab)", L"Other"}, L"zab");
+        bool asked = false;
+        whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("Address book files (*.zab)"),
+                                                          QStringLiteral("Other (*.zab)")}));
+            // The question comes after the dialog closed; No returns to the dialog, which is then cancelled.
+            whenModal<QMessageBox>([&](QMessageBox* box) {
+                asked = true;
+                if (c.answer == QMessageBox::No) {
+                    whenModal<QFileDialog>([](QFileDialog* again) { again->reject(); });
+                }
+                box->button(c.answer)->click();
+            });
+            dialog->selectFile(c.path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(ui::QtFileDialogService().choose(nullptr, choice), c.chosen);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(choice.path, c.chosen ? c.path.toStdWString() : std::wstring());
+        EXPECT_EQ(choice.filterIndex, 1);
+    }
 }
 
 TEST_F(FileCommands, BrowseCreatesANewNameAndIgnoresTheOpenFileOrACancel) {
