@@ -37,8 +37,8 @@ const wchar_t* const kHelpTopic = L"/Orvadres/IDH_GROUPEDIT_DLG.htm";
 
 // The confirmation before a group is deleted. The message service offers no OK/Cancel box, so
 // the question is asked as Yes/No and either positive answer confirms.
-constexpr ui::MessageStyle kConfirmStyle = ui::MessageStyle::YesNo;
-bool confirmed(int answer) { return answer == ui::IdOk || answer == ui::IdYes; }
+constexpr ui::MessageStyle kConfirmStyle = ui::MessageStyle::OkCancel;
+bool confirmed(int answer) { return answer == ui::IdOk; }
 
 // Runs a handler; an exception leaves the dialog as it was.
 void guarded(const std::function<void()>& handler) {

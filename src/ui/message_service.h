@@ -18,6 +18,7 @@ enum class MessageStyle {
     Warning,      // OK with the exclamation icon
     YesNo,        // no icon
     YesNoCancel,  // no icon
+    OkCancel,     // a question with the exclamation icon
 };
 
 class MessageService {

@@ -260,23 +260,24 @@ TEST_F(EditGroupTest, RemovingMembersAndGroupsLeavesNothingBehind) {
     EXPECT_EQ(cell(c().memberList, 0, 1), text(L"no_member"));
     click(c().removeMemberButton);  // on the placeholder: nothing
 
-    // Delete asks first, names the group, and No keeps it.
+    // Delete asks first, names the group, and Cancel keeps it.
     team->addMember(hanako_->address(100).get(), 0);
     dialog_->refreshMembers();
-    env_.messages->answers = {ui::IdNo};
+    env_.messages->answers = {ui::IdCancel};
     click(c().deleteGroupButton);
     EXPECT_EQ(book_->groups().count(), 2u);
     ASSERT_EQ(env_.messages->shown.size(), 1u);
     EXPECT_TRUE(env_.messages->shown[0].text.contains("Team"));
     EXPECT_EQ(env_.messages->shown[0].title, text(L"dialog_warning"));
-    env_.messages->answers = {ui::IdYes};
+    EXPECT_EQ(env_.messages->shown[0].style, ui::MessageStyle::OkCancel);
+    env_.messages->answers = {ui::IdOk};
     click(c().deleteGroupButton);
     ASSERT_EQ(book_->groups().count(), 1u);
     ASSERT_EQ(c().groupList->count(), 1);
     EXPECT_EQ(c().groupList->item(0)->text(), "Other");
     EXPECT_EQ(cell(c().memberList, 0, 1), text(L"no_member"));
 
-    env_.messages->answers = {ui::IdYes};
+    env_.messages->answers = {ui::IdOk};
     click(c().deleteGroupButton);
     EXPECT_TRUE(book_->groups().empty());
     EXPECT_EQ(c().groupList->item(0)->text(), text(L"no_group"));
