@@ -87,12 +87,12 @@ protected:
 
     // Runs the group editor on the open book.
     virtual void editGroups();
-    // Cancel, Escape and the window's close box all come here.
-    void reject() override;
     // Sees the file combo's list close.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
+    // Cancel, Escape and the window's close box all come here.
+    void reject() override;
     // The file commands, callable without a click.
     virtual void browseForBook();
     virtual void importBook();
@@ -110,7 +110,6 @@ public:
     // The help-context stack the group dialogs push their page on.
     std::vector<int>& helpContextStack() { return helpContexts_; }
 
-protected:
 private:
     bool loadLayout();
     void setUpTexts();
