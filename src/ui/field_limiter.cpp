@@ -8,11 +8,12 @@
 
 namespace ui {
 
-FieldLimiter::FieldLimiter(QLineEdit* edit, std::size_t limitBytes, std::string codePage)
+FieldLimiter::FieldLimiter(QLineEdit* edit, std::size_t limitBytes, std::string codePage, LimitRule rule)
     : QObject(edit),
       edit_(edit),
       limitBytes_(limitBytes),
       codePage_(codePage.empty() ? platform::ansiCodePage() : std::move(codePage)),
+      rule_(rule),
       previous_(edit->text()) {
     connect(edit, &QLineEdit::textChanged, this, &FieldLimiter::onTextChanged);
 }
@@ -21,7 +22,7 @@ void FieldLimiter::onTextChanged(const QString& text) {
     if (busy_) return;  // our own correction below
     QString settled = text;
     try {
-        const LimitedText limited = limitText(toWString(previous_), toWString(text),
+        const LimitedText limited = rule_(toWString(previous_), toWString(text),
                                               static_cast<std::size_t>(edit_->cursorPosition()), limitBytes_, codePage_);
         if (limited.changed) {
             settled = toQString(limited.text);

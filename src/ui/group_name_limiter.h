@@ -1,16 +1,13 @@
 #pragma once
-// The live byte limit of the group name fields. Like the destination fields, characters the code
-// page cannot carry are dropped and the part just typed or pasted is cut to the byte limit; the
-// caret differs: it goes to the caret position after the change minus the units the cut removed,
-// while characters dropped by the code-page filter do not move it.
-#include <QObject>
-#include <QString>
+// The live byte limit of the group name fields, used as a FieldLimiter's rule. Like the
+// destination fields, characters the code page cannot carry are dropped and the part just typed or
+// pasted is cut to the byte limit; the caret differs: it goes to the caret position after the
+// change minus the units the cut removed, while characters dropped by the code-page filter do not
+// move it.
 #include <cstddef>
 #include <string>
 
 #include "ui/byte_limit.h"
-
-class QLineEdit;
 
 namespace ui {
 
@@ -19,21 +16,7 @@ namespace ui {
 LimitedText limitGroupName(const std::wstring& previous, const std::wstring& current, std::size_t caret,
                            std::size_t limitBytes, const std::string& codePage);
 
-class GroupNameLimiter : public QObject {
-    Q_OBJECT
-public:
-    static constexpr std::size_t LimitBytes = 64;
-
-    // codePage empty: the process's ANSI code page.
-    GroupNameLimiter(QLineEdit* edit, std::string codePage = {});
-
-private:
-    void onTextChanged(const QString& text);
-
-    QLineEdit* edit_;
-    std::string codePage_;
-    QString previous_;
-    bool busy_ = false;
-};
+// The group name fields' limit in bytes.
+constexpr std::size_t GroupNameLimitBytes = 64;
 
 }  // namespace ui

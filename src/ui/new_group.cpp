@@ -5,6 +5,7 @@
 #include "addressbook/group.h"
 #include "addressbook/verdict.h"
 #include "lang/lang.h"
+#include "ui/field_limiter.h"
 #include "ui/group_name_limiter.h"
 #include "ui/layout_loader.h"
 #include "ui/qt_text.h"
@@ -88,8 +89,8 @@ bool NewGroup::initialise() {
 
         nameEdit_->setText(ui::toQString(name_));
         if (phoneticEdit_) phoneticEdit_->setText(ui::toQString(phonetic_));
-        new ui::GroupNameLimiter(nameEdit_, context_.codePage);
-        if (phoneticEdit_) new ui::GroupNameLimiter(phoneticEdit_, context_.codePage);
+        new ui::FieldLimiter(nameEdit_, ui::GroupNameLimitBytes, context_.codePage, ui::limitGroupName);
+        if (phoneticEdit_) new ui::FieldLimiter(phoneticEdit_, ui::GroupNameLimitBytes, context_.codePage, ui::limitGroupName);
 
         connect(okButton_, &QPushButton::clicked, this, &NewGroup::ok);
         if (cancelButton_) connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
