@@ -1,5 +1,7 @@
 #include "ui/edit_group_dialog.h"
 
+#include "ui/captions.h"
+
 #include "addressbook/address.h"
 #include "addressbook/book.h"
 #include "addressbook/group.h"
@@ -135,11 +137,7 @@ void EditGroupDialog::setUpTexts() {
         if (widget) widget->setText(ui::toQString(text(key)));
     };
     auto caption = [this](QAbstractButton* button, const wchar_t* key, const char* shortcut) {
-        if (!button) return;
-        button->setText(ui::toQString(text(key)));
-        // The catalogue's captions carry no mnemonics, so the commands get fixed shortcuts.
-        button->setShortcut(QKeySequence(QLatin1String(shortcut)));
-        button->setToolTip(button->shortcut().toString(QKeySequence::NativeText));
+        ui::setCaption(button, text(key), shortcut);
     };
     setWindowTitle(ui::toQString(text(L"group")));
     set(controls_.groupListLabel, L"group_list");

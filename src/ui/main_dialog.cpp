@@ -1,5 +1,7 @@
 #include "ui/main_dialog.h"
 
+#include "ui/captions.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -151,13 +153,7 @@ void CAddressBookEditorDlg::setUpTexts() {
         if (control) control->setText(ui::toQString(text(key)));
     };
     auto caption = [this](QAbstractButton* control, const wchar_t* key, const char* shortcut) {
-        if (!control) return;
-        control->setText(ui::toQString(text(key)));
-        // The catalogue's captions carry no mnemonics, so every button gets a fixed shortcut.
-        if (shortcut) {
-            control->setShortcut(QKeySequence(QLatin1String(shortcut)));
-            control->setToolTip(control->shortcut().toString(QKeySequence::NativeText));
-        }
+        ui::setCaption(control, text(key), shortcut);
     };
     label(controls_.fileLabel, L"addressbook_file_path");
     label(controls_.bookNameLabel, L"addressbook_name");
