@@ -248,7 +248,7 @@ void Group::changed()
 
 // ---- Context
 
-Group::Context::Context(bool nonJapanese, bool internationalLines, std::weak_ptr<Book> book) : book_(std::move(book))
+Group::Context::Context(bool nonJapanese, bool internationalLines, std::weak_ptr<Book> book) : ChangeLatch(std::move(book))
 {
     rule_ = Property::Rule::create();
     rule_->define(1000, ruleFor(1000, nonJapanese, internationalLines), L"");
@@ -273,16 +273,6 @@ void Group::Context::resetPool()
 {
     if (pool_)
         pool_->clear();
-}
-
-void Group::Context::markChanged()
-{
-    if (changeSignalled_)
-        return;
-    if (auto book = book_.lock()) {
-        book->setModified();
-        changeSignalled_ = true;
-    }
 }
 
 }  // namespace addressbook::impl

@@ -1,6 +1,7 @@
 #pragma once
 // The group of a book: its property table and its member list. Each member list entry shares
 // ownership of the address it shows, so no list ever shows an object that is gone.
+#include "addressbook/impl/change_latch.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,7 +80,7 @@ private:
 
 // Shared by every group of one book: the group rule, the pool of destination-typed entries and
 // the book.
-class Group::Context : public std::enable_shared_from_this<Group::Context> {
+class Group::Context : public std::enable_shared_from_this<Group::Context>, public ChangeLatch {
 public:
     Context(bool nonJapanese, bool internationalLines, std::weak_ptr<Book> book);
 
@@ -89,17 +90,11 @@ public:
     // Drops the pool's entries (book clear); member lists keep theirs.
     void resetPool();
 
-    std::shared_ptr<Book> book() const { return book_.lock(); }
-    void markChanged();
-    void resetLatch() { changeSignalled_ = false; }
-    bool changeSignalled() const { return changeSignalled_; }
     const std::shared_ptr<Property::Rule>& rule() const { return rule_; }
 
 private:
     std::shared_ptr<Property::Rule> rule_;
     std::shared_ptr<DestTypedAddressPool> pool_;
-    std::weak_ptr<Book> book_;
-    bool changeSignalled_ = false;
 };
 
 }  // namespace addressbook::impl

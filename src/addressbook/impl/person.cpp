@@ -218,8 +218,8 @@ void Person::unregister()
 
 Person::Context::Context(bool nonJapanese, bool internationalLines, std::shared_ptr<IdGen> idGen,
                          std::weak_ptr<Book> book)
-    : nonJapanese_(nonJapanese), internationalLines_(internationalLines), idGen_(std::move(idGen)),
-      book_(std::move(book))
+    : ChangeLatch(std::move(book)), nonJapanese_(nonJapanese), internationalLines_(internationalLines),
+      idGen_(std::move(idGen))
 {
     auto check = [&](int ruleNumber) { return ruleFor(ruleNumber, nonJapanese, internationalLines); };
     rule_ = Property::Rule::create();
@@ -250,16 +250,6 @@ std::shared_ptr<impl::Address> Person::Context::createAddress(int type, std::sha
         return address;
     } catch (...) {
         return nullptr;
-    }
-}
-
-void Person::Context::markChanged()
-{
-    if (changeSignalled_)
-        return;
-    if (auto book = book_.lock()) {
-        book->setModified();
-        changeSignalled_ = true;
     }
 }
 

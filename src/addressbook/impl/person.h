@@ -1,5 +1,6 @@
 #pragma once
 // The destination of a book: its property table and its addresses, one per key 100, 200, 300, 400.
+#include "addressbook/impl/change_latch.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,7 +65,7 @@ private:
 };
 
 // Shared by every destination of one book: the destination rule, the IdGen and the book.
-class Person::Context : public std::enable_shared_from_this<Person::Context> {
+class Person::Context : public std::enable_shared_from_this<Person::Context>, public ChangeLatch {
 public:
     Context(bool nonJapanese, bool internationalLines, std::shared_ptr<IdGen> idGen, std::weak_ptr<Book> book);
 
@@ -73,11 +74,6 @@ public:
     std::shared_ptr<impl::Address> createAddress(int type, std::shared_ptr<Property> table,
                                                  std::weak_ptr<editable::Person> owner);
 
-    std::shared_ptr<Book> book() const { return book_.lock(); }
-    // Marks the book modified once; later calls do nothing until resetLatch.
-    void markChanged();
-    void resetLatch() { changeSignalled_ = false; }
-    bool changeSignalled() const { return changeSignalled_; }
 
     bool nonJapanese() const { return nonJapanese_; }
     bool internationalLines() const { return internationalLines_; }
@@ -89,8 +85,6 @@ private:
     int internationalLines_;
     std::shared_ptr<Property::Rule> rule_;
     std::shared_ptr<IdGen> idGen_;
-    std::weak_ptr<Book> book_;
-    bool changeSignalled_ = false;
 };
 
 }  // namespace addressbook::impl
