@@ -1,5 +1,7 @@
 #include "import/line_reader.h"
 
+#include "import/import_result.h"
+
 #include <sys/stat.h>
 
 #include "platform/codepage.h"
@@ -25,3 +27,15 @@ LineReader::Status LineReader::next(std::wstring& line) {
     line = std::move(*decoded);
     return Status::Line;
 }
+
+int readHeaderLine(LineReader& reader, std::wstring& line, std::int32_t& lineNumber) {
+    LineReader::Status status;
+    do {
+        status = reader.next(line);
+        ++lineNumber;
+        if (status == LineReader::Status::Failed) return ParseCannotOpen;
+        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+    } while (status == LineReader::Status::Line && (line.empty() || line.front() == L'#'));
+    return status == LineReader::Status::End ? ParseIllegalFormat : 0;
+}
+

@@ -2,6 +2,7 @@
 // Reads a text file line by line as the CSV formats need it: LF or CR LF endings, each line
 // decoded from the code page of the language the import runs in.
 #include <fstream>
+#include <cstdint>
 #include <string>
 
 class LineReader {
@@ -26,3 +27,8 @@ private:
     std::string bytes_;
     char buffer_[1 << 16];
 };
+
+// Reads on to the header line of a list, passing over lines that are empty or start with '#'.
+// Answers 0 with line holding the header, or the parse code to give up with: 1 when the file cannot
+// be read, 2 for an undecodable line or a file without a header. lineNumber counts every line read.
+int readHeaderLine(LineReader& reader, std::wstring& line, std::int32_t& lineNumber);

@@ -106,7 +106,6 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
     return person;
 }
 
-bool isSkippedBeforeHeader(const std::wstring& line) { return line.empty() || line.front() == L'#'; }
 
 }  // namespace
 
@@ -126,13 +125,7 @@ int readTaggedList(Parser& parser, LineReader& reader) {
     std::wstring line;
     std::int32_t lineNumber = 2;
     LineReader::Status status;
-    do {
-        status = reader.next(line);
-        ++lineNumber;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
-    } while (status == LineReader::Status::Line && isSkippedBeforeHeader(line));
-    if (status == LineReader::Status::End) return ParseIllegalFormat;
+    if (const int failed = readHeaderLine(reader, line, lineNumber)) return failed;
 
     // The header keeps its cells as written, brackets included: the tags are bracketed.
     Csv::table_t table;

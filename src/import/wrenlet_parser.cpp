@@ -13,7 +13,6 @@ namespace {
 
 const std::wstring kVersionMarker = L"#Format Version: ";
 
-bool isSkippedBeforeHeader(const std::wstring& line) { return line.empty() || line.front() == L'#'; }
 
 // The version text right after the marker must have four dot-separated parts, the first "4".
 bool isSupportedVersion(const std::wstring& firstCell) {
@@ -105,13 +104,7 @@ int WrenletParser::parseFile(const std::wstring& path) {
     if (!isSupportedVersion(table.at(0, 0))) return ParseIllegalFormat;
 
     std::int32_t lineNumber = 1;
-    do {
-        status = reader.next(line);
-        ++lineNumber;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
-    } while (status == LineReader::Status::Line && isSkippedBeforeHeader(line));
-    if (status == LineReader::Status::End) return ParseIllegalFormat;
+    if (const int failed = readHeaderLine(reader, line, lineNumber)) return failed;
 
     table.parse(line);
     const ColumnMap columns = mapHeader(table);
