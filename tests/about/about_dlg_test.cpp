@@ -1,6 +1,7 @@
 #include "app/about_dlg.h"
 
 #include "lang/lang.h"
+#include "../ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,8 @@
 
 namespace {
 
-std::unique_ptr<Lang> shippedLang(bool japanese) {
-    setenv("ZAB_UI_LANGID", japanese ? "0x0411" : "0x0409", 1);
-    auto lang = std::make_unique<Lang>(L"" ZAB_SOURCE_DIR "/resources/wording/");
-    unsetenv("ZAB_UI_LANGID");
-    return lang;
-}
-
-class ResourceSet {
-public:
-    explicit ResourceSet(bool japanese)
-        : path_(QStringLiteral(ZAB_BIN_DIR "/%1").arg(japanese ? "resource_jp.rcc" : "resource_other.rcc")),
-          registered_(QResource::registerResource(path_)) {}
-    ~ResourceSet() {
-        if (registered_) QResource::unregisterResource(path_);
-    }
-    bool registered() const { return registered_; }
-
-private:
-    QString path_;
-    bool registered_;
-};
+using uitest::ResourceSet;
+using uitest::shippedLang;
 
 // Sets the user-interface language for one scope.
 class UiLanguage {
