@@ -4,8 +4,8 @@
 #include "lang/lang.h"
 #include "platform/environment.h"
 #include "platform/utf16.h"
-#include "ui/layout_loader.h"
-#include "ui/qt_text.h"
+#include "ui/services/layout_loader.h"
+#include "ui/services/qt_text.h"
 
 #include <QListWidget>
 #include <QPushButton>

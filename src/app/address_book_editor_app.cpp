@@ -8,7 +8,7 @@
 #include "app/resource_set.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
-#include "ui/main_dialog.h"
+#include "ui/main_window/main_dialog.h"
 
 namespace {
 

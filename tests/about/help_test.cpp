@@ -1,5 +1,5 @@
-#include "ui/help_service.h"
-#include "ui/help_topics.h"
+#include "ui/help/help_service.h"
+#include "ui/help/help_topics.h"
 
 #include <gtest/gtest.h>
 

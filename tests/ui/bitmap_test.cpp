@@ -1,4 +1,4 @@
-#include "ui/bitmap.h"
+#include "ui/services/bitmap.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/byte_limit.h"
+#include "ui/services/byte_limit.h"
 
 #include <gtest/gtest.h>
 

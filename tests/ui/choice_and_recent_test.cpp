@@ -1,6 +1,6 @@
-#include "ui/choice_lists.h"
-#include "ui/marker_file.h"
-#include "ui/recent_files.h"
+#include "ui/main_window/choice_lists.h"
+#include "ui/services/marker_file.h"
+#include "ui/main_window/recent_files.h"
 
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/destination_form.h"
+#include "ui/main_window/destination_form.h"
 
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/field_limiter.h"
+#include "ui/services/field_limiter.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

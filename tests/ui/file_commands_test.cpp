@@ -18,10 +18,10 @@
 
 #include "addressbook/book.h"
 #include "import/parser_driver.h"
-#include "ui/destination_list_model.h"
-#include "ui/file_choice.h"
-#include "ui/help_topics.h"
-#include "ui/message_kinds.h"
+#include "ui/main_window/destination_list_model.h"
+#include "ui/main_window/file_choice.h"
+#include "ui/help/help_topics.h"
+#include "ui/services/message_kinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/info_dialogs.h"
+#include "ui/reports/info_dialogs.h"
 
 #include "model_support.h"
 #include "ui_test_support.h"

@@ -13,7 +13,7 @@
 
 #include "addressbook/book.h"
 #include "addressbook/person.h"
-#include "ui/destination_list_model.h"
+#include "ui/main_window/destination_list_model.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <chrono>
 
 #include "addressbook/book.h"
-#include "ui/destination_list_model.h"
-#include "ui/edit_group_dialog.h"
-#include "ui/info_dialogs.h"
+#include "ui/main_window/destination_list_model.h"
+#include "ui/groups/edit_group_dialog.h"
+#include "ui/reports/info_dialogs.h"
 
 namespace {
 

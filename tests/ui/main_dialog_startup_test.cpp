@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/book.h"
-#include "ui/destination_list_model.h"
+#include "ui/main_window/destination_list_model.h"
 
 namespace {
 

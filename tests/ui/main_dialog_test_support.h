@@ -1,6 +1,6 @@
 #pragma once
 // A main window on scripted services, with its own documents folder, marker file and settings.
-#include "ui/main_dialog.h"
+#include "ui/main_window/main_dialog.h"
 
 #include "model_support.h"
 #include "ui_test_support.h"

@@ -1,4 +1,4 @@
-#include "ui/message_kinds.h"
+#include "ui/services/message_kinds.h"
 
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/error_report_dialogs.h"
+#include "ui/reports/error_report_dialogs.h"
 
 #include "ui_test_support.h"
 

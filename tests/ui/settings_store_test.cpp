@@ -1,4 +1,4 @@
-#include "ui/settings_store.h"
+#include "ui/services/settings_store.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // Shared helpers of the dialog tests: the shipped catalogue in either language, a registered
 // resource set, scripted message and file-dialog services.
 #include "lang/lang.h"
-#include "ui/file_dialog_service.h"
-#include "ui/message_service.h"
-#include "ui/settings_store.h"
+#include "ui/services/file_dialog_service.h"
+#include "ui/services/message_service.h"
+#include "ui/services/settings_store.h"
 
 #include <QResource>
 #include <QString>

@@ -2,10 +2,10 @@
 // opens answered as a user would.
 #include "group_test_support.h"
 
-#include "ui/edit_group_dialog.h"
-#include "ui/group_address_model.h"
-#include "ui/info_dialogs.h"
-#include "ui/new_group.h"
+#include "ui/groups/edit_group_dialog.h"
+#include "ui/groups/group_address_model.h"
+#include "ui/reports/info_dialogs.h"
+#include "ui/groups/new_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>

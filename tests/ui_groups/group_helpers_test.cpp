@@ -2,11 +2,11 @@
 // the verdict decision of the name dialog.
 #include "group_test_support.h"
 
-#include "ui/group_address_types.h"
-#include "ui/group_candidates.h"
-#include "ui/group_name_limiter.h"
-#include "ui/group_sort.h"
-#include "ui/new_group.h"
+#include "ui/groups/group_address_types.h"
+#include "ui/groups/group_candidates.h"
+#include "ui/groups/group_name_limiter.h"
+#include "ui/groups/group_sort.h"
+#include "ui/groups/new_group.h"
 
 #include <gtest/gtest.h>
 

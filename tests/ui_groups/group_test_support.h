@@ -9,7 +9,7 @@
 #include "addressbook/editable_person.h"
 #include "addressbook/group.h"
 #include "addressbook/person.h"
-#include "ui/group_dialog_context.h"
+#include "ui/groups/group_dialog_context.h"
 
 #include <QApplication>
 #include <QTimer>

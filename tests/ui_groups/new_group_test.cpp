@@ -2,7 +2,7 @@
 // western layout, the live limit and the help topics.
 #include "group_test_support.h"
 
-#include "ui/new_group.h"
+#include "ui/groups/new_group.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,204 @@
+// The file commands: the file combo, browse, import, export, OK and Cancel with the save
+// question, help and About.
+#include "ui/main_window/main_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "addressbook/book.h"
+#include "addressbook/file/book_file.h"
+#include "import/parser_driver.h"
+#include "ui/main_window/file_choice.h"
+#include "ui/help/help_service.h"
+#include "ui/services/message_service.h"
+#include "ui/services/qt_text.h"
+
+namespace {
+
+// The message kinds of the parse results that stop an import.
+int parseFailureMessage(int parsed) {
+    if (parsed == ParseEmptyFile) return 21;
+    if (parsed == ParseIllegalFormat) return 22;
+    return 23;
+}
+
+}  // namespace
+
+bool CAddressBookEditorDlg::saveIfModified() {
+    if (!book_) return true;
+    if (!book_->isModified() && nameError_ == 0) return true;
+    switch (message(19)) {
+        case ui::IdCancel:
+            return false;
+        case ui::IdYes: {
+            nameError_ = book_->setName(ui::toWString(controls_.bookNameEdit->text()));
+            if (nameError_ != 0) {
+                message(1);
+                return false;
+            }
+            // A book that could not be written is kept open with its changes, so nothing the user
+            // asked to save is thrown away.
+            if (book_->save() != addressbook::file::Ok) {
+                message(18);
+                return false;
+            }
+            return true;
+        }
+        case ui::IdNo:
+            nameError_ = 0;
+            return true;
+        default:
+            return true;
+    }
+}
+
+void CAddressBookEditorDlg::okClicked() {
+    if (saveIfModified()) accept();
+}
+
+void CAddressBookEditorDlg::reject() { guarded([this] { cancelClicked(); }); }
+
+void CAddressBookEditorDlg::cancelClicked() {
+    if (book_ && book_->isModified()) {
+        // Without a catalogue no question can be shown; Cancel then simply cancels.
+        const int answer = message(20);
+        if (answer != ui::IdYes && answer != 0) return;
+    }
+    QDialog::reject();
+}
+
+void CAddressBookEditorDlg::showOpenBook() {
+    controls_.bookNameEdit->setText(ui::toQString(book_->name()));
+    resetSort();
+    rebuildList();
+}
+
+void CAddressBookEditorDlg::connectFileCombo() {
+    QComboBox* combo = controls_.fileCombo;
+    connect(combo, &QComboBox::activated, this, [this] { guarded([this] { fileComboSelectionChanged(); }); });
+    // view() makes the list's popup, which exists from then on.
+    if (QWidget* popup = combo->view()->parentWidget()) popup->installEventFilter(this);
+}
+
+bool CAddressBookEditorDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && controls_.fileCombo && watched == controls_.fileCombo->view()->parentWidget() &&
+        !closeUpPending_) {
+        closeUpPending_ = true;
+        entryChosen_ = false;
+        QTimer::singleShot(0, this, [this] {
+            const bool chosen = entryChosen_;
+            guarded([this, chosen] { fileComboClosedUp(chosen); });
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CAddressBookEditorDlg::fileComboSelectionChanged() {
+    QComboBox* combo = controls_.fileCombo;
+    if (closeUpPending_) {
+        entryChosen_ = true;
+        return;
+    }
+    if (combo->view()->isVisible()) return;
+    // A change made with the list closed (arrow keys, wheel) only opens the list; the book
+    // changes once the user closes it on an entry.
+    combo->showPopup();
+}
+
+void CAddressBookEditorDlg::fileComboClosedUp(bool entryChosen) {
+    closeUpPending_ = false;
+    entryChosen_ = false;
+    QComboBox* combo = controls_.fileCombo;
+    const std::wstring oldText = recent_.first();
+    const std::wstring newText = entryChosen ? ui::toWString(combo->currentText()) : oldText;
+    fields_ = controls_.readFields();
+    if (newText != oldText && saveIfModified() && openBook(newText, true, false)) {
+        rememberFile(newText);
+        fillFileCombo();
+        showOpenBook();
+        newEntry_ = true;
+        selected_ = nullptr;
+        fields_ = form_.cleared();
+        updateEnables();
+        controls_.writeFields(fields_);
+        return;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(recent_.empty() ? -1 : 0);
+    controls_.writeFields(fields_);
+}
+
+void CAddressBookEditorDlg::browseForBook() {
+    fields_ = controls_.readFields();
+    ui::FileChoice choice = ui::fileChoice(ui::FileChoice::Mode::Open, {text(L"file_mask")}, L"zab");
+    if (services_.files->choose(this, choice) && !choice.path.empty() && choice.path != recent_.first() &&
+        saveIfModified() && openBook(choice.path, true, true)) {
+        rememberFile(choice.path);
+        fillFileCombo();
+        showOpenBook();
+    }
+    controls_.writeFields(fields_);
+}
+
+bool CAddressBookEditorDlg::importIntoNewBook() {
+    ui::FileChoice source = ui::fileChoice(ui::FileChoice::Mode::Open, ui::importDescriptions(wording_), L"csv");
+    if (!services_.files->choose(this, source) || source.path.empty()) return false;
+    const int kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
+    ParserDriver driver(kind, wording_);
+    if (const int parsed = driver.parse(source.path); parsed != ParseOk) {
+        message(parseFailureMessage(parsed), source.path);
+        return false;
+    }
+    ui::FileChoice target = ui::fileChoice(ui::FileChoice::Mode::Save, {text(L"file_mask")}, L"zab");
+    if (!services_.files->choose(this, target) || target.path.empty()) return false;
+    if (!openBook(target.path, false, false)) return false;
+    const ImportErrors errors = driver.merge(*book_, kMaxImportedDestinations, kMaxImportedGroups);
+    if (!errors.empty()) services_.showImportErrors(this, errors);
+    if (book_->save() != addressbook::file::Ok) {
+        message(17);
+        return false;
+    }
+    rememberFile(target.path);
+    fillFileCombo();
+    return true;
+}
+
+void CAddressBookEditorDlg::importBook() {
+    if (!saveIfModified()) return;
+    bool imported = false;
+    try {
+        imported = importIntoNewBook();
+    } catch (...) {
+    }
+    // Every other way out shows the book of the first recent file again, as it is on disk.
+    if (!imported) {
+        try {
+            openBook(recent_.first(), true, false);
+        } catch (...) {
+        }
+    }
+    if (!book_) return;
+    showOpenBook();
+    controls_.writeFields(fields_);
+}
+
+void CAddressBookEditorDlg::exportBook() {
+    if (!book_) return;
+    ui::FileChoice choice = ui::fileChoice(ui::FileChoice::Mode::Save, {text(L"file_mask_legacy")}, L"csv");
+    if (!services_.files->choose(this, choice) || choice.path.empty()) return;
+    ParserDriver driver(0, wording_);
+    const int collected = driver.collect(*book_);
+    if (collected == 1) {
+        message(24);
+    } else if (collected != 0) {
+        return;
+    }
+    if (!driver.write(choice.path)) message(25, std::wstring());
+}
+
+void CAddressBookEditorDlg::showHelp() { ui::showHelp(*services_.help, *services_.helpFile, helpContexts_); }
+
+void CAddressBookEditorDlg::showAbout() { services_.showAbout(this); }

@@ -1,0 +1,89 @@
+// The destination list: rebuilding and sorting, selection, column clicks, double-click; and
+// the group editor, which works on the same book.
+#include "ui/main_window/main_dialog.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "addressbook/book.h"
+#include "addressbook/person.h"
+#include "ui/main_window/destination_list_model.h"
+#include "ui/groups/edit_group_dialog.h"
+#include "ui/groups/group_dialog_context.h"
+#include "ui/reports/info_dialogs.h"
+
+void CAddressBookEditorDlg::rebuildList() {
+    std::vector<addressbook::Person*> rows;
+    if (book_) {
+        const auto persons = book_->persons();
+        rows.reserve(persons.count());
+        for (addressbook::Person* person : persons) rows.push_back(person);
+    }
+    const int column = sort_.column();
+    const bool ascending = sort_.ascending(column);
+    ui::sortDestinations(rows, column, ascending);
+    selected_ = nullptr;
+    model_->setRows(std::move(rows));
+    controls_.destinationList->horizontalHeader()->setSortIndicator(column,
+                                                                    ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    selectRow(0);
+}
+
+void CAddressBookEditorDlg::selectRow(int row) {
+    QTableView* list = controls_.destinationList;
+    const QModelIndex index = model_->index(row, 0);
+    list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->scrollTo(index);
+}
+
+void CAddressBookEditorDlg::onRowChanged(int row) {
+    if (row < 0) return;
+    if (row == 0) {
+        newEntry_ = true;
+        selected_ = nullptr;
+        fields_ = form_.cleared();
+    } else {
+        addressbook::Person* person = model_->destinationAt(row);
+        if (!person) return;
+        newEntry_ = false;
+        selected_ = person;
+        fields_ = form_.shown(*person);
+    }
+    showFields();
+}
+
+void CAddressBookEditorDlg::showFields() {
+    controls_.writeFields(fields_);
+    updateEnables();
+}
+
+void CAddressBookEditorDlg::onColumnClicked(int column) {
+    sort_.click(column);
+    rebuildList();
+}
+
+void CAddressBookEditorDlg::onDoubleClicked() {
+    if (newEntry_ || !selected_) {
+        message(14);
+        return;
+    }
+    CPersonInfoDlg info(westernLayout_, selected_, wording_, this);
+    info.exec();
+}
+
+void CAddressBookEditorDlg::editGroups() {
+    if (!book_) return;
+    ui::GroupDialogContext context;
+    context.helpContexts = &helpContexts_;
+    context.messages = services_.messages;
+    context.codePage = services_.codePage;
+    // The stack's top already names the group dialog in front.
+    context.showHelp = [this](const std::wstring&) { showHelp(); };
+    EditGroupDialog dialog(westernLayout_, book_, wording_, context, this);
+    dialog.exec();
+    // The group editor pushed its help context when it was made. Groups refer to addresses, not
+    // destinations, so the list stays as it is.
+    if (!helpContexts_.empty()) helpContexts_.pop_back();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the main window takes from its surroundings. Each member left empty takes the real
+// service, so the application passes nothing and tests replace what they script.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "import/import_result.h"
+#include "ui/services/file_dialog_service.h"
+#include "ui/help/help_service.h"
+#include "ui/services/message_service.h"
+#include "ui/services/settings_store.h"
+
+class Lang;
+class QWidget;
+
+namespace ui {
+
+struct EditorServices {
+    std::shared_ptr<MessageService> messages;       // QMessageBox
+    std::shared_ptr<FileDialogService> files;       // QFileDialog
+    std::shared_ptr<RecentFilesStore> recentFiles;  // QSettings
+    std::shared_ptr<HelpService> help;              // an installed help viewer
+    std::optional<QString> helpFile;                // the application's help file path
+    std::string markerFile;                         // the file "destination" beside the executable
+    std::wstring documentsFolder;                   // the user's documents folder
+    std::string codePage;                           // the ANSI code page of the field limits
+    // The About box lives with the application; without one the About button does nothing.
+    std::function<void(QWidget* owner)> showAbout;
+    // The notice of records an import refused (CImportErrorDlg), modal over owner.
+    std::function<void(QWidget* owner, const ImportErrors& errors)> showImportErrors;
+
+    // This set with every empty member filled in. lang is what the default dialogs show texts from.
+    EditorServices completed(const Lang* lang = nullptr) const;
+};
+
+}  // namespace ui
