@@ -5,7 +5,7 @@
 
 namespace lang {
 
-inline constexpr std::array<std::wstring_view, 167> kWordingKeys = {
+inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"about", L"about_version", L"addressbook_file_path", L"addressbook_folder_name",
     L"addressbook_name", L"btn_address_add", L"btn_address_delete", L"btn_address_update",
     L"btn_edit_group", L"btn_export", L"btn_group_add", L"btn_group_change", L"btn_group_delete",
@@ -53,7 +53,12 @@ inline constexpr std::array<std::wstring_view, 167> kWordingKeys = {
     L"warning_no_groupname", L"warning_no_name", L"warning_no_name_furigana",
     L"warning_no_phone_info", L"warning_opne_file", L"warning_quit_addressbook",
     L"warning_same_groupname",
-};
+    // Opening and saving shared books.
+    // Finding destinations and the window title.
+    // The help window.
+    // vCard files.
+    // Mail-client CSV files and adding to an open book.
+});
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".
 inline constexpr std::array<std::wstring_view, 7> kKeysFormattedWithText = {
