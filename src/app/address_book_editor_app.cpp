@@ -1,6 +1,7 @@
 #include "app/address_book_editor_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWindow>
 
 #include "app/about_dlg.h"
@@ -85,8 +86,8 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     // The About box belongs to this folder; the dialog reaches it through its services.
     ui::EditorServices services;
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
-    CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, commandLine.target,
-                                 parent.get(), services);
+    const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
+    CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
     app::InstanceServer server([&dialog] { return dialog.windowTitle(); },
                                [&dialog] {
                                    dialog.showNormal();

@@ -16,6 +16,8 @@ void CMyCommandLineInfo::ParseParam(const std::wstring& param, bool isSwitch, bo
         hwnd = param;
     } else if (pendingOption == 2 && target.empty()) {
         target = param;
+    } else if (pendingOption == 0 && fileName.empty()) {
+        fileName = param;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The command line by which the fax driver starts the editor on one book:
 //   AddressBookEditor /hwnd <hexadecimal window id> /target <book path>
-// Either switch may come first and "-" may stand for "/".
+// Either switch may come first and "-" may stand for "/". A file manager starts it with the book's
+// path alone: AddressBookEditor <book path>.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ public:
 
     std::wstring hwnd;    // parent window id text, as given
     std::wstring target;  // book file to open at start
+    std::wstring fileName;  // first value given while no switch was pending: a book path alone
     int pendingOption = 0;  // 0 none, 1 after "hwnd", 2 after "target"
 };
 

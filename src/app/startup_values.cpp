@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <filesystem>
 
 #include "app/command_line.h"
 #include "platform/environment.h"
@@ -20,7 +21,7 @@ std::wstring joinFolder(const std::wstring& folder, const std::wstring& rest) {
 }  // namespace
 
 std::wstring editorFolder() {
-    return platform::fromUtf8(platform::executableDir());
+    return platform::fromUtf8(platform::dataDir());
 }
 
 std::wstring folderOfExecutable(const std::wstring& executablePath) {
@@ -61,6 +62,15 @@ bool westernLayout(const std::wstring& language, bool resourceSetRegistered) {
 
 bool driverLaunched(const CMyCommandLineInfo& commandLine) {
     return !commandLine.hwnd.empty() && !commandLine.target.empty();
+}
+
+std::wstring bookToOpen(const CMyCommandLineInfo& commandLine, const std::wstring& currentFolder) {
+    if (!commandLine.target.empty()) return commandLine.target;
+    const std::wstring& path = commandLine.fileName;
+    if (path.empty()) return path;
+    // "a/../b.zab" and "b.zab" must name the same lock and the same recent-files entry.
+    const std::wstring full = path.front() == L'/' ? path : joinFolder(currentFolder, path);
+    return std::filesystem::path(full).lexically_normal().wstring();
 }
 
 std::uint64_t parentWindowId(const std::wstring& hwnd) {

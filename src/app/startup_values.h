@@ -1,6 +1,7 @@
 #pragma once
 // The values start-up works out before the main dialog runs. Plain data work, no windowing system:
-// the editor finds its companion files beside its own executable, never through the current folder.
+// the editor finds its companion files beside its own executable (installed: in the data folder
+// relative to it), never through the current folder.
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,7 @@ class CMyCommandLineInfo;
 
 namespace app {
 
-// Folder of the running executable, without a trailing slash.
+// Folder of the companion files (platform::dataDir()), without a trailing slash.
 std::wstring editorFolder();
 
 // Folder part of an executable path: everything before the last '/'; a path without one is used
@@ -35,6 +36,11 @@ bool westernLayout(const std::wstring& language, bool resourceSetRegistered);
 
 // Started by the fax driver: both the parent window and the book were given.
 bool driverLaunched(const CMyCommandLineInfo& commandLine);
+
+// The book to open at start: the target when one was given, else the path given alone, made
+// absolute against currentFolder and lexically normal (the recent-files list and the book's lock
+// need one full spelling per file); empty for none.
+std::wstring bookToOpen(const CMyCommandLineInfo& commandLine, const std::wstring& currentFolder);
 
 // Parent window id from the hwnd text, read as unsigned hexadecimal by the C library's rules
 // (leading blanks, optional 0x, reading stops at the first non-digit; no digits give 0). A text of

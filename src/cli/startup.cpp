@@ -24,7 +24,7 @@ bool internationalLinesFromMarker(const std::string& markerPath) {
 }
 
 Session startSession(const Options& options) {
-    const std::string folder = platform::executableDir();
+    const std::string folder = platform::dataDir();
     Session session;
     session.lang = std::make_shared<Lang>(platform::fromUtf8(folder + "/wording/"));
     session.language = options.language ? *options.language : session.lang->language();

@@ -21,7 +21,7 @@ struct Session {
 // code page is chosen once per process. UsageError when iconv does not know the name.
 void applyCodePage(const Options& options);
 
-// Loads the catalogue from executableDir() + "/wording/" and fills in every default the options
+// Loads the catalogue from dataDir() + "/wording/" and fills in every default the options
 // leave open.
 Session startSession(const Options& options);
 

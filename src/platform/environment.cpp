@@ -1,10 +1,18 @@
 #include "platform/environment.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+
+// The data folder relative to the program folder in an installed tree; the build sets it from
+// the install layout.
+#ifndef ZAB_DATA_FROM_BIN
+#define ZAB_DATA_FROM_BIN "../share/addressbookeditor"
+#endif
 
 namespace platform {
 
@@ -48,6 +56,29 @@ std::string executableDir() {
     if (slash == std::string::npos) return path;
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string dataDirFor(const std::string& executableFolder) {
+    if (isDirectory(executableFolder + "/wording")) return executableFolder;
+    const std::string installed =
+        std::filesystem::path(executableFolder + "/" ZAB_DATA_FROM_BIN).lexically_normal().string();
+    if (isDirectory(installed)) {
+        // A layout given with a trailing slash must not give "//" in the paths built on it.
+        return installed.size() > 1 && installed.back() == '/' ? installed.substr(0, installed.size() - 1)
+                                                                : installed;
+    }
+    return executableFolder;
+}
+
+std::string dataDir() { return dataDirFor(executableDir()); }
 
 std::string documentsDir() {
     if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg) return xdg;

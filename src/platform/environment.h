@@ -15,6 +15,16 @@ std::uint16_t languageIdForLocale(const std::string& locale);
 // Folder of the running executable (from /proc/self/exe), without a trailing slash.
 std::string executableDir();
 
+// Folder of the programs' companion files (wording/, resource sets, help/, the marker file):
+// dataDirFor(executableDir()).
+std::string dataDir();
+
+// A build tree keeps the companion files beside the executable; an installed tree keeps them in
+// the data folder relative to it (../share/addressbookeditor). The folder beside the executable
+// wins when it holds a wording/ folder, the installed one when it exists; otherwise the folder
+// beside the executable, so that a bare copy looks for nothing elsewhere.
+std::string dataDirFor(const std::string& executableFolder);
+
 // The user's documents folder: XDG_DOCUMENTS_DIR, else $HOME/Documents.
 std::string documentsDir();
 

@@ -55,6 +55,48 @@ TEST(CommandLine, GrammarAndStartupValues) {
     }
 }
 
+struct BookAloneCase {
+    const char* what;
+    std::vector<std::wstring> parameters;
+    std::wstring fileName;
+    std::wstring book;  // opened at start, from the folder /home/u
+};
+
+// A file manager passes the book's path alone; the driver's switches keep their meaning.
+TEST(CommandLine, BookGivenAlone) {
+    const std::vector<BookAloneCase> cases = {
+        {"relative path", {L"a.zab"}, L"a.zab", L"/home/u/a.zab"},
+        {"absolute path with a space", {L"/srv/my books/b.zab"}, L"/srv/my books/b.zab",
+         L"/srv/my books/b.zab"},
+        {"one spelling per file", {L"../u/./x/../a.zab"}, L"../u/./x/../a.zab", L"/home/u/a.zab"},
+        {"first path kept", {L"a.zab", L"b.zab"}, L"a.zab", L"/home/u/a.zab"},
+        {"target wins over a path alone", {L"a.zab", L"/target", L"/b/t.zab"}, L"a.zab",
+         L"/b/t.zab"},
+        {"target kept as given", {L"-target", L"t.zab"}, L"", L"t.zab"},
+        {"a value after a switch belongs to it", {L"/hwnd", L"1A2B", L"a.zab"}, L"", L""},
+        {"a value after target is not a path alone", {L"/target", L"/b/t.zab", L"/x/a.zab"}, L"",
+         L"/b/t.zab"},
+        {"unknown switch leaves nothing pending", {L"-x", L"a.zab"}, L"a.zab", L"/home/u/a.zab"},
+        {"nothing", {}, L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMyCommandLineInfo info;
+        parseCommandLine(info, c.parameters);
+        EXPECT_EQ(info.fileName, c.fileName);
+        EXPECT_EQ(app::bookToOpen(info, L"/home/u"), c.book);
+        EXPECT_FALSE(app::driverLaunched(info));
+    }
+    CMyCommandLineInfo rootFolder;
+    parseCommandLine(rootFolder, {L"a.zab"});
+    EXPECT_EQ(app::bookToOpen(rootFolder, L"/"), L"/a.zab");
+    // Started by the driver with a stray value first: still the driver's book and window.
+    CMyCommandLineInfo driver;
+    parseCommandLine(driver, {L"stray", L"/hwnd", L"5", L"/target", L"/b/t.zab"});
+    EXPECT_TRUE(app::driverLaunched(driver));
+    EXPECT_EQ(app::bookToOpen(driver, L"/home/u"), L"/b/t.zab");
+}
+
 TEST(CommandLine, PendingOptionFollowsLastRecognisedSwitch) {
     CMyCommandLineInfo info;
     EXPECT_EQ(info.pendingOption, 0);

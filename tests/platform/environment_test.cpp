@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/environment.h"
 
@@ -35,6 +38,28 @@ TEST(Environment, Folders) {
     unsetenv("XDG_DOCUMENTS_DIR");
     setenv("HOME", "/home/u", 1);
     EXPECT_EQ(platform::documentsDir(), "/home/u/Documents");
+}
+
+// Companion files: beside the program in a build tree, in share/ relative to it when installed.
+TEST(Environment, DataFolderOfBuildAndInstalledTrees) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/zab-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    for (const char* dir : {"build/bin/wording", "usr/bin", "usr/share/addressbookeditor/wording",
+                            "both/bin/wording", "both/share/addressbookeditor", "bare/bin"}) {
+        fs::create_directories(root + "/" + dir);
+    }
+    EXPECT_EQ(platform::dataDirFor(root + "/build/bin"), root + "/build/bin");
+    EXPECT_EQ(platform::dataDirFor(root + "/usr/bin"), root + "/usr/share/addressbookeditor");
+    EXPECT_EQ(platform::dataDirFor(root + "/both/bin"), root + "/both/bin");
+    EXPECT_EQ(platform::dataDirFor(root + "/bare/bin"), root + "/bare/bin");
+    // A file where the folder should be is not a data folder.
+    fs::create_directories(root + "/file/bin");
+    fs::create_directories(root + "/file/share");
+    { std::FILE* f = std::fopen((root + "/file/share/addressbookeditor").c_str(), "w"); std::fclose(f); }
+    EXPECT_EQ(platform::dataDirFor(root + "/file/bin"), root + "/file/bin");
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -22,6 +22,6 @@ bool internationalLinesFromMarker(const std::string& path) {
     return line.find("DOM") == std::string::npos;
 }
 
-std::string markerFilePath() { return platform::executableDir() + "/destination"; }
+std::string markerFilePath() { return platform::dataDir() + "/destination"; }
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The file "destination" beside the executable chooses the set of fax line types.
+// The file "destination" among the companion files chooses the set of fax line types.
 #include <string>
 
 namespace ui {
@@ -8,7 +8,7 @@ namespace ui {
 // true (international lines) in every other case.
 bool internationalLinesFromMarker(const std::string& path);
 
-// The marker file beside the running executable.
+// The marker file in the companion folder (platform::dataDir()).
 std::string markerFilePath();
 
 }  // namespace ui
