@@ -71,4 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.orvane.com/pcfax/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's help engine reads its collection through the SQLite driver, a plugin no linker sees.
+if(TARGET Qt6::Help)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+endif()
 include(CPack)

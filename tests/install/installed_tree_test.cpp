@@ -24,6 +24,11 @@ namespace {
 
 const QString kBookType = QStringLiteral("application/x-zab-address-book");
 const QString kAppId = QStringLiteral(ZAB_APP_ID);
+// The install layout, relative to the prefix.
+const QString kBin = QStringLiteral(ZAB_BINDIR);
+const QString kShare = QStringLiteral(ZAB_DATADIR);
+const QString kData = QStringLiteral(ZAB_INSTALL_DATADIR);
+const QString kMan = QStringLiteral(ZAB_MANDIR);
 
 struct Outcome {
     int status = -1;
@@ -40,7 +45,7 @@ protected:
         installLog_ = new QByteArray(install.out + install.err);
         installed_ = install.status == 0;
         // The file types of this prefix only; read once, at the first QMimeDatabase.
-        ::setenv("XDG_DATA_DIRS", (root_ + "/share").toUtf8().constData(), 1);
+        ::setenv("XDG_DATA_DIRS", (root_ + "/" + kShare).toUtf8().constData(), 1);
         // The editor's locks and settings stay inside the scratch folder.
         ::setenv("ZAB_LOCK_DIR", (scratch_->path() + "/locks").toUtf8().constData(), 1);
         ::setenv("XDG_CONFIG_HOME", (scratch_->path() + "/config").toUtf8().constData(), 1);
@@ -70,7 +75,7 @@ protected:
 
     static QString installed(const QString& relative) { return root_ + "/" + relative; }
     static Outcome zabtool(const QStringList& arguments, const QString& folder) {
-        return run(installed("bin/zabtool"), arguments, folder);
+        return run(installed(kBin + "/zabtool"), arguments, folder);
     }
 
     static QTemporaryDir* scratch_;
@@ -86,28 +91,28 @@ bool InstalledTree::installed_ = false;
 
 TEST_F(InstalledTree, HoldsEveryFileInItsPlace) {
     QStringList expected = {
-        "share/addressbookeditor/wording/wording.json",
-        "share/addressbookeditor/wording/english.json",
-        "share/addressbookeditor/wording/japanese.json",
-        "share/addressbookeditor/resource_jp.rcc",
-        "share/addressbookeditor/resource_other.rcc",
-        "share/applications/" + kAppId + ".desktop",
-        "share/metainfo/" + kAppId + ".metainfo.xml",
-        "share/mime/packages/" + kAppId + ".xml",
-        "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
-        "share/man/man1/zabtool.1.gz",
-        "share/man/man1/AddressBookEditor.1.gz",
-        "share/bash-completion/completions/zabtool",
+        kData + "/wording/wording.json",
+        kData + "/wording/english.json",
+        kData + "/wording/japanese.json",
+        kData + "/resource_jp.rcc",
+        kData + "/resource_other.rcc",
+        kShare + "/applications/" + kAppId + ".desktop",
+        kShare + "/metainfo/" + kAppId + ".metainfo.xml",
+        kShare + "/mime/packages/" + kAppId + ".xml",
+        kShare + "/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+        kMan + "/man1/zabtool.1.gz",
+        kMan + "/man1/AddressBookEditor.1.gz",
+        kShare + "/bash-completion/completions/zabtool",
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId);
+        expected << QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png").arg(kShare).arg(size).arg(kAppId);
     }
-    if (QFileInfo(ZAB_BIN_DIR "/help").isDir()) expected << "share/addressbookeditor/help";
+    if (QFileInfo(ZAB_BIN_DIR "/help").isDir()) expected << kData + "/help";
     for (const QString& path : expected) EXPECT_TRUE(QFileInfo::exists(installed(path))) << path.toStdString();
     // Nothing but the programs in bin: they must find everything else through share.
-    EXPECT_EQ(QDir(installed("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(installed(kBin)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"AddressBookEditor", "zabtool"}));
-    EXPECT_TRUE(QFileInfo(installed("bin/zabtool")).isExecutable());
+    EXPECT_TRUE(QFileInfo(installed(kBin + "/zabtool")).isExecutable());
 }
 
 TEST_F(InstalledTree, ZabtoolFindsItsCatalogueAndTakesARelativeBookPath) {
@@ -118,7 +123,7 @@ TEST_F(InstalledTree, ZabtoolFindsItsCatalogueAndTakesARelativeBookPath) {
     ASSERT_EQ(added.status, 0) << added.out.toStdString() << added.err.toStdString();
 
     // Without a name, a new book takes the catalogue's default name: only a found catalogue has it.
-    const Lang catalogue(QString(installed("share/addressbookeditor/wording/")).toStdWString());
+    const Lang catalogue(QString(installed(kData + "/wording/")).toStdWString());
     const QString defaultName = QString::fromStdWString(catalogue.text(L"default_address_name"));
     ASSERT_FALSE(defaultName.isEmpty());
     auto dumpedName = [&](const QString& program) {
@@ -129,12 +134,12 @@ TEST_F(InstalledTree, ZabtoolFindsItsCatalogueAndTakesARelativeBookPath) {
                   "Anna Becker");
         return book["name"].toString();
     };
-    EXPECT_EQ(dumpedName(installed("bin/zabtool")), defaultName);
+    EXPECT_EQ(dumpedName(installed(kBin + "/zabtool")), defaultName);
 
     // The data folder is found relative to the program, so the tree may move as a whole.
     const QString moved = root_ + "-moved";
     ASSERT_TRUE(QDir().rename(root_, moved));
-    const QString movedName = dumpedName(moved + "/bin/zabtool");
+    const QString movedName = dumpedName(moved + "/" + kBin + "/zabtool");
     ASSERT_TRUE(QDir().rename(moved, root_));
     EXPECT_EQ(movedName, defaultName);
 }
@@ -173,7 +178,7 @@ TEST_F(InstalledTree, EditorOpensABookGivenAsAPlainPath) {
 
     QProcess editor;
     editor.setWorkingDirectory(folder);
-    editor.start(installed("bin/AddressBookEditor"), {"book.zab"});
+    editor.start(installed(kBin + "/AddressBookEditor"), {"book.zab"});
     ASSERT_TRUE(editor.waitForStarted(10000));
     const qint64 pid = editor.processId();
     const bool waiting = waitFor([&] { return editor.state() != QProcess::Running || hasOpen(pid, lockFile); });
@@ -190,13 +195,13 @@ TEST_F(InstalledTree, EditorOpensABookGivenAsAPlainPath) {
 }
 
 TEST_F(InstalledTree, LauncherMetadataAndFileTypeAreValid) {
-    const Outcome desktop = run("desktop-file-validate", {installed("share/applications/" + kAppId + ".desktop")});
+    const Outcome desktop = run("desktop-file-validate", {installed(kShare + "/applications/" + kAppId + ".desktop")});
     EXPECT_EQ(desktop.status, 0);
     EXPECT_EQ(desktop.out + desktop.err, QByteArray());
     const Outcome metainfo =
-        run("appstreamcli", {"validate", "--no-net", installed("share/metainfo/" + kAppId + ".metainfo.xml")});
+        run("appstreamcli", {"validate", "--no-net", installed(kShare + "/metainfo/" + kAppId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.status, 0) << metainfo.out.toStdString();
-    const Outcome mime = run("update-mime-database", {installed("share/mime")});
+    const Outcome mime = run("update-mime-database", {installed(kShare + "/mime")});
     ASSERT_EQ(mime.status, 0) << mime.err.toStdString();
 
     QTemporaryDir work;
