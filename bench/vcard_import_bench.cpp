@@ -33,10 +33,8 @@ const std::string& folder() {
 std::string vcardText(int i) {
     const std::string n = std::to_string(i);
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe" + n + ";John;;;\r\nFN:John Doe" + n +
-           "\r\nORG:Example Trading Co.;Sales\r\nTEL;TYPE=WORK,VOICE:+1 555 010 " + n +
-           "\r\nTEL;TYPE=WORK,FAX:+1 555 020 " + n + "\r\nTEL;TYPE=CELL:+1 555 030 " + n +
-           "\r\nEMAIL;TYPE=INTERNET,PREF:john" + n + "@example.com\r\nADR;TYPE=WORK:;;1 Main St;Springfield;;12345;USA\r\n"
-           "NOTE:Met at the fair\\, call before noon\r\nEND:VCARD\r\n";
+           "\r\nORG:Example Co.;Sales\r\nTEL;TYPE=WORK,VOICE:+1 555 010 " + n + "\r\nTEL;TYPE=WORK,FAX:+1 555 020 " +
+           n + "\r\nEMAIL;TYPE=INTERNET,PREF:john" + n + "@example.com\r\nEND:VCARD\r\n";
 }
 
 std::string legacyLine(int i) {
