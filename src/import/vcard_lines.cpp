@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vcard {
+
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -187,3 +189,5 @@ bool VCardLineReader::next(VCardLine& line) {
     }
     return false;
 }
+
+}  // namespace vcard

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vcard {
+
 struct VCardParam {
     std::string name;                 // upper-case
     std::vector<std::string> values;  // quotes removed, split at commas
@@ -63,3 +65,5 @@ private:
 // Upper-cases ASCII letters in place.
 void upperAscii(std::string& text);
 bool equalsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace vcard

@@ -31,16 +31,16 @@ std::wstring uidKey(const std::wstring& uid) {
     return key;
 }
 
-bool namesVCard(const VCardLine& line) {
+bool namesVCard(const vcard::VCardLine& line) {
     std::string_view value = line.value;
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    return equalsNoCase(value, "VCARD");
+    return vcard::equalsNoCase(value, "VCARD");
 }
 
 MembershipKind kindNamed(const std::string& kind, MembershipKind fallback) {
-    if (equalsNoCase(kind, "mail")) return MembershipKind::mail;
-    if (equalsNoCase(kind, "ipfax")) return MembershipKind::ipfax;
-    if (equalsNoCase(kind, "fax")) return MembershipKind::fax;
+    if (vcard::equalsNoCase(kind, "mail")) return MembershipKind::mail;
+    if (vcard::equalsNoCase(kind, "ipfax")) return MembershipKind::ipfax;
+    if (vcard::equalsNoCase(kind, "fax")) return MembershipKind::fax;
     return fallback;
 }
 
@@ -159,8 +159,8 @@ int VCardParser::readBytes(std::string_view bytes) {
         }
     };
 
-    VCardLineReader reader(bytes, vcard::isKept);
-    VCardLine line;
+    vcard::VCardLineReader reader(bytes, vcard::isKept);
+    vcard::VCardLine line;
     std::optional<vcard::Card> card;
     bool sawCard = false;
     while (reader.next(line)) {
@@ -218,7 +218,7 @@ int VCardParser::readBytes(std::string_view bytes) {
 }
 
 int VCardParser::compose() {
-    composed_ = composeVCards(personList(), groupList());
+    composed_ = vcard::composeVCards(personList(), groupList());
     return 0;
 }
 

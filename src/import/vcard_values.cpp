@@ -3,6 +3,8 @@
 #include "platform/codepage.h"
 #include "platform/utf16.h"
 
+namespace vcard {
+
 namespace {
 
 int hexValue(char c) {
@@ -105,3 +107,5 @@ std::wstring escapeText(std::wstring_view text) {
     }
     return out;
 }
+
+}  // namespace vcard

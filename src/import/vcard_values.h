@@ -6,6 +6,8 @@
 
 #include "import/vcard_lines.h"
 
+namespace vcard {
+
 // Decodes quoted-printable "=XX" sequences; an '=' that starts no such sequence stays as it is.
 std::string decodeQuotedPrintable(std::string_view bytes);
 
@@ -27,3 +29,5 @@ std::vector<std::wstring> splitValue(std::wstring_view text, std::wstring_view s
 
 // Escapes text for a 4.0 value: backslash, comma, semicolon and line breaks.
 std::wstring escapeText(std::wstring_view text);
+
+}  // namespace vcard

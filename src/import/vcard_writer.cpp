@@ -9,6 +9,8 @@
 #include "import/vcard_values.h"
 #include "platform/utf16.h"
 
+namespace vcard {
+
 namespace {
 
 // A fresh random (version 4) UUID per card: a fixed one would make other programs merge the
@@ -155,3 +157,5 @@ std::string composeVCards(const std::vector<PersonInfo*>& persons, const std::ve
     }
     return out;
 }
+
+}  // namespace vcard

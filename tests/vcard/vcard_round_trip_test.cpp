@@ -91,7 +91,7 @@ TEST_F(VCardRoundTrip, WithoutJapaneseMode) {
 
 TEST(VCardWriter, FoldsWithoutSplittingACharacter) {
     std::string out;
-    appendFolded(out, "FN:" + std::string(71, 'a') + "\xE5\xB1\xB1" + std::string(80, 'b'));
+    vcard::appendFolded(out, "FN:" + std::string(71, 'a') + "\xE5\xB1\xB1" + std::string(80, 'b'));
     EXPECT_EQ(out, "FN:" + std::string(71, 'a') + "\r\n \xE5\xB1\xB1" + std::string(71, 'b') + "\r\n " +
                        std::string(9, 'b') + "\r\n");
 }
