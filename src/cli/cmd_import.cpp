@@ -42,9 +42,9 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
         } else if (arg.rfind("--format=", 0) == 0) {
             parsed.formatName = arg.substr(9);
             parsed.selector = selectorOf(parsed.formatName);
-        } else if (arg == "--intl-prefix") {
-            if (i + 1 >= args.size()) throw UsageError("--intl-prefix needs digits");
-            parsed.intlPrefix = args[++i];
+        } else if (arg == "--intl-prefix" || arg.rfind("--intl-prefix=", 0) == 0) {
+            if (arg == "--intl-prefix" && i + 1 >= args.size()) throw UsageError("--intl-prefix needs digits");
+            parsed.intlPrefix = arg == "--intl-prefix" ? args[++i] : arg.substr(14);
             if (parsed.intlPrefix.empty() || parsed.intlPrefix.find_first_not_of("0123456789") != std::string::npos)
                 throw UsageError("--intl-prefix takes digits, not '" + parsed.intlPrefix + "'");
         } else {
