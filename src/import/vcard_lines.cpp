@@ -3,13 +3,21 @@
 #include <algorithm>
 
 namespace vcard {
-
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool isEncodingWord(std::string_view word);
-bool startsCard(std::string_view rest);
+bool isEncodingWord(std::string_view word) {
+    for (std::string_view e : {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"}) {
+        if (equalsNoCase(word, e)) return true;
+    }
+    return false;
+}
+
+// A soft break at the end of a card's last value must not swallow the card's end.
+bool startsCard(std::string_view rest) {
+    return equalsNoCase(rest.substr(0, 4), "END:") || equalsNoCase(rest.substr(0, 6), "BEGIN:");
+}
 
 // The parts of a header between semicolons that stand outside double quotes.
 std::vector<std::string_view> splitHeader(std::string_view header) {
@@ -31,13 +39,6 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-bool isEncodingWord(std::string_view word) {
-    for (std::string_view e : {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"}) {
-        if (equalsNoCase(word, e)) return true;
-    }
-    return false;
 }
 
 // "TYPE=work,fax", "TYPE=\"work,fax\"", or a bare 2.1 word: "FAX" is a type, "QUOTED-PRINTABLE"
@@ -67,11 +68,6 @@ VCardParam parseParam(std::string_view text) {
     }
     flush();
     return param;
-}
-
-// A soft break at the end of a card's last value must not swallow the card's end.
-bool startsCard(std::string_view rest) {
-    return equalsNoCase(rest.substr(0, 4), "END:") || equalsNoCase(rest.substr(0, 6), "BEGIN:");
 }
 
 }  // namespace
