@@ -1,4 +1,4 @@
-// zabtool export: write a book as legacy CSV, as the editor's export does.
+// zabtool export: write a book as legacy CSV or as vCard, as the editor's export does.
 #include <iostream>
 
 #include "addressbook/impl/book.h"
@@ -11,27 +11,43 @@
 namespace cli {
 
 int runExport(const Options& options, const std::vector<std::string>& args) {
-    if (args.size() != 2) throw UsageError("export takes BOOK and CSV");
-    const std::wstring source = bookPath(args[0]);
-    const std::wstring target = argumentText(args[1]);
+    int selector = 0;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string format;
+        if (args[i] == "--format") {
+            if (i + 1 >= args.size()) throw UsageError("--format needs a format name");
+            format = args[++i];
+        } else if (args[i].rfind("--format=", 0) == 0) {
+            format = args[i].substr(9);
+        } else {
+            positional.push_back(args[i]);
+            continue;
+        }
+        if (format != "legacy" && format != "vcard") throw UsageError("--format takes legacy or vcard, not '" + format + "'");
+        selector = format == "vcard" ? 3 : 0;
+    }
+    if (positional.size() != 2) throw UsageError("export takes BOOK and FILE");
+    const std::wstring source = bookPath(positional[0]);
+    const std::wstring target = argumentText(positional[1]);
     const Session session = startSession(options);
 
     const auto book = makeBook(session, source);
     if (const int loaded = book->load(); loaded != 0) {
-        std::cerr << loadFailureMessage(args[0], loaded) << '\n';
+        std::cerr << loadFailureMessage(positional[0], loaded) << '\n';
         return 4;
     }
 
-    ParserDriver driver(0, session.lang.get());
+    ParserDriver driver(selector, session.lang.get());
     switch (driver.collect(*book)) {
     case 0: break;
     case 1: std::cerr << "zabtool: warning: commas were removed from values\n"; break;
     default:
-        std::cerr << "zabtool: cannot compose the CSV text\n";
+        std::cerr << "zabtool: cannot compose the export\n";
         return 2;
     }
     if (!driver.write(target)) {
-        std::cerr << "zabtool: cannot write " << args[1] << '\n';
+        std::cerr << "zabtool: cannot write " << positional[1] << '\n';
         return 3;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "cli/startup.h"
 #include "import/import_result.h"
 #include "import/parser_driver.h"
+#include "import/vcard_parser.h"
 #include "platform/utf16.h"
 
 namespace cli {
@@ -19,12 +20,13 @@ struct ImportArguments {
     std::string formatName = "legacy";
     std::string source;
     std::string book;
+    std::string intlPrefix;
 };
 
 int selectorOf(const std::string& format) {
-    static const std::map<std::string, int> selectors = {{"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}};
+    static const std::map<std::string, int> selectors = {{"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}, {"vcard", 3}};
     auto it = selectors.find(format);
-    if (it == selectors.end()) throw UsageError("--format takes legacy, tamsin or wrenlet, not '" + format + "'");
+    if (it == selectors.end()) throw UsageError("--format takes legacy, tamsin, wrenlet or vcard, not '" + format + "'");
     return it->second;
 }
 
@@ -40,11 +42,17 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
         } else if (arg.rfind("--format=", 0) == 0) {
             parsed.formatName = arg.substr(9);
             parsed.selector = selectorOf(parsed.formatName);
+        } else if (arg == "--intl-prefix" || arg.rfind("--intl-prefix=", 0) == 0) {
+            if (arg == "--intl-prefix" && i + 1 >= args.size()) throw UsageError("--intl-prefix needs digits");
+            parsed.intlPrefix = arg == "--intl-prefix" ? args[++i] : arg.substr(14);
+            if (parsed.intlPrefix.empty() || parsed.intlPrefix.find_first_not_of("0123456789") != std::string::npos)
+                throw UsageError("--intl-prefix takes digits, not '" + parsed.intlPrefix + "'");
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2) throw UsageError("import takes SOURCE and BOOK");
+    if (!parsed.intlPrefix.empty() && parsed.selector != 3) throw UsageError("--intl-prefix goes with --format vcard");
     parsed.source = positional[0];
     parsed.book = positional[1];
     return parsed;
@@ -64,6 +72,9 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
         return kUsageError;
     }
     driver.parser()->setLanguage(session.language);
+    if (auto* vcard = dynamic_cast<VCardParser*>(driver.parser()); vcard && !parsed.intlPrefix.empty()) {
+        vcard->setInternationalPrefix(platform::fromUtf8(parsed.intlPrefix));
+    }
 
     const int parsedCode = driver.parse(source);
     if (parsedCode != ParseOk) {

@@ -45,6 +45,8 @@ public:
     // else none (the ANSI code page is used then).
     void setLanguage(std::wstring language);
     std::string inputCodePage() const;
+    // That language's name, or empty when none is known.
+    std::wstring language() const;
     const Lang* lang() const { return lang_; }
 
 protected:

@@ -3,12 +3,14 @@
 #include "import/book_records.h"
 #include "import/legacy_parser.h"
 #include "import/tamsin_vek_parser.h"
+#include "import/vcard_parser.h"
 #include "import/wrenlet_parser.h"
 
 std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
     switch (selector) {
     case 1: return std::make_unique<TamsinVekParser>(lang);
     case 2: return std::make_unique<WrenletParser>(lang);
+    case 3: return std::make_unique<VCardParser>(lang);
     default:
         return std::make_unique<LegacyParser>(lang);
     }

@@ -12,7 +12,7 @@ class Book;
 }
 
 // The parser of a format selector: 0 (and any unknown value) the legacy CSV, 1 the sectioned and
-// tagged lists, 2 the header-mapped list. Null for a format this build cannot read; callers check.
+// tagged lists, 2 the header-mapped list, 3 vCard. Null for a format this build cannot read; callers check.
 std::unique_ptr<Parser> createParser(int selector, const Lang* lang);
 
 class ParserDriver {

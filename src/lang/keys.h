@@ -57,6 +57,7 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     // Finding destinations and the window title.
     // The help window.
     // vCard files.
+    L"file_mask_vcard",
     // Mail-client CSV files and adding to an open book.
 });
 

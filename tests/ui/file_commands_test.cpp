@@ -108,19 +108,20 @@ TEST(FileChoice, ImportFiltersDropTheTaggedEntryWhenItsTextEqualsTheSectionedOne
             << R"({"mode": "locale", "locales": [], "default": "english"})";
         std::ofstream(dir.filePath(QStringLiteral("english.json")).toStdString())
             << R"({"file_mask_legacy": "L", "file_mask_tamsin": "T", "file_mask_vek": ")" << vek
-            << R"(", "file_mask_wrenlet": "W"})";
+            << R"(", "file_mask_wrenlet": "W", "file_mask_vcard": "C"})";
         return std::make_unique<Lang>(dir.path().toStdWString() + L"/");
     };
     auto distinct = catalogue("V");
-    EXPECT_EQ(ui::importDescriptions(distinct.get()), (std::vector<std::wstring>{L"L", L"T", L"V", L"W"}));
+    EXPECT_EQ(ui::importDescriptions(distinct.get()), (std::vector<std::wstring>{L"L", L"T", L"V", L"W", L"C"}));
     EXPECT_TRUE(ui::importListHasVekEntry(distinct.get()));
     auto same = catalogue("T");
-    EXPECT_EQ(ui::importDescriptions(same.get()), (std::vector<std::wstring>{L"L", L"T", L"W"}));
+    EXPECT_EQ(ui::importDescriptions(same.get()), (std::vector<std::wstring>{L"L", L"T", L"W", L"C"}));
     EXPECT_FALSE(ui::importListHasVekEntry(same.get()));
 
     struct Case { int index; bool vek; int kind; };
-    for (const Case c : {Case{1, true, 0}, Case{2, true, 1}, Case{3, true, 1}, Case{4, true, 2}, Case{1, false, 0},
-                         Case{2, false, 1}, Case{3, false, 2}, Case{0, true, 0}, Case{5, false, 0}, Case{-1, true, 0}}) {
+    for (const Case c : {Case{1, true, 0}, Case{2, true, 1}, Case{3, true, 1}, Case{4, true, 2}, Case{5, true, 3},
+                         Case{1, false, 0}, Case{2, false, 1}, Case{3, false, 2}, Case{4, false, 3},
+                         Case{0, true, 0}, Case{5, false, 0}, Case{6, true, 0}, Case{-1, true, 0}}) {
         EXPECT_EQ(ui::importFormatKind(c.index, c.vek), c.kind) << c.index << " " << c.vek;
     }
 }
@@ -414,7 +415,8 @@ TEST_F(FileCommands, ExportWritesTheOpenBookWarnsOfCommasAndReportsAFailedWrite)
     EXPECT_TRUE(QFileInfo(QString::fromStdWString(csv)).size() > 0);
     ASSERT_EQ(choices->requests.size(), 1u);
     EXPECT_EQ(choices->requests[0].mode, ui::FileChoice::Mode::Save);
-    EXPECT_EQ(choices->requests[0].descriptions, std::vector<std::wstring>{f.text(L"file_mask_legacy")});
+    EXPECT_EQ(choices->requests[0].descriptions,
+              (std::vector<std::wstring>{f.text(L"file_mask_legacy"), f.text(L"file_mask_vcard")}));
     EXPECT_EQ(choices->requests[0].extension, L"csv");
 
     // Unsaved edits go out too; a comma is dropped with a warning.
@@ -429,6 +431,29 @@ TEST_F(FileCommands, ExportWritesTheOpenBookWarnsOfCommasAndReportsAFailedWrite)
     f.messages->shown.clear();
     d->exportBook();
     EXPECT_EQ(shownTexts().back(), messageText(25, L""));
+}
+
+TEST_F(FileCommands, ExportAndImportAsVCardByTheChosenFilter) {
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro", .fax = L"0312"}});
+    auto d = open(first);
+    ASSERT_TRUE(d);
+    const std::wstring vcf = f.path(QStringLiteral("out.vcf"));
+    choices->answers = {{vcf, 2}};
+    d->exportBook();
+    EXPECT_TRUE(f.messages->shown.empty());
+    QFile written(QString::fromStdWString(vcf));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+
+    const std::wstring target = f.path(QStringLiteral("from-vcard.zab"));
+    choices->answers = {{vcf, static_cast<int>(ui::importDescriptions(f.lang()).size())}, {target, 1}};
+    d->importBook();
+    EXPECT_TRUE(f.messages->shown.empty());
+    auto saved = uitest::emptyBook(false, target);
+    ASSERT_EQ(saved->load(), 0);
+    ASSERT_EQ(saved->persons().count(), 1u);
+    EXPECT_EQ(saved->persons()[0]->get(0), L"Taro");
+    EXPECT_EQ(saved->persons()[0]->get(100), L"0312");
 }
 
 TEST_F(FileCommands, OkSavesWhenAskedAndStaysOpenWhenTheSaveFails) {

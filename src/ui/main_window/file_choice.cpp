@@ -26,10 +26,17 @@ bool importListHasVekEntry(const Lang* lang) {
     return text(lang, L"file_mask_vek") != text(lang, L"file_mask_tamsin");
 }
 
+std::vector<std::wstring> exportDescriptions(const Lang* lang) {
+    return {text(lang, L"file_mask_legacy"), text(lang, L"file_mask_vcard")};
+}
+
+int exportFormatKind(int filterIndex) { return filterIndex == 2 ? 3 : 0; }
+
 std::vector<std::wstring> importDescriptions(const Lang* lang) {
     std::vector<std::wstring> descriptions{text(lang, L"file_mask_legacy"), text(lang, L"file_mask_tamsin")};
     if (importListHasVekEntry(lang)) descriptions.push_back(text(lang, L"file_mask_vek"));
     descriptions.push_back(text(lang, L"file_mask_wrenlet"));
+    descriptions.push_back(text(lang, L"file_mask_vcard"));
     return descriptions;
 }
 
@@ -38,7 +45,8 @@ int importFormatKind(int filterIndex, bool vekEntryPresent) {
         case 1: return 0;
         case 2: return 1;
         case 3: return vekEntryPresent ? 1 : 2;
-        case 4: return 2;
+        case 4: return vekEntryPresent ? 2 : 3;
+        case 5: return vekEntryPresent ? 3 : 0;
         default: return 0;
     }
 }

@@ -16,12 +16,16 @@ namespace ui {
 FileChoice fileChoice(FileChoice::Mode mode, std::vector<std::wstring> descriptions, const std::wstring& extension);
 
 // The filters of the import source: legacy, the sectioned list, the tagged list only when its
-// text differs from the sectioned one's, and the header-mapped list.
+// text differs from the sectioned one's, the header-mapped list and vCard.
 std::vector<std::wstring> importDescriptions(const Lang* lang);
 // Whether the import filter list holds the tagged list's own entry.
 bool importListHasVekEntry(const Lang* lang);
 // The parser selector of the chosen import filter (1-based).
 int importFormatKind(int filterIndex, bool vekEntryPresent);
+
+// The filters of the export target, legacy CSV and vCard, and the parser selector of the chosen one.
+std::vector<std::wstring> exportDescriptions(const Lang* lang);
+int exportFormatKind(int filterIndex);
 
 // Qt name filters: a description that already ends in a "(...)" pattern is taken as it is,
 // any other gets " (*.extension)" appended.

@@ -187,9 +187,9 @@ void CAddressBookEditorDlg::importBook() {
 
 void CAddressBookEditorDlg::exportBook() {
     if (!book_) return;
-    ui::FileChoice choice = ui::fileChoice(ui::FileChoice::Mode::Save, {text(L"file_mask_legacy")}, L"csv");
+    ui::FileChoice choice = ui::fileChoice(ui::FileChoice::Mode::Save, ui::exportDescriptions(wording_), L"csv");
     if (!services_.files->choose(this, choice) || choice.path.empty()) return;
-    ParserDriver driver(0, wording_);
+    ParserDriver driver(ui::exportFormatKind(choice.filterIndex), wording_);
     const int collected = driver.collect(*book_);
     if (collected == 1) {
         message(24);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ui {
@@ -50,8 +51,15 @@ bool QtFileDialogService::choose(QWidget* owner, FileChoice& choice) {
     if (choice.filterIndex >= 1 && choice.filterIndex <= filters.size()) {
         dialog.selectNameFilter(filters.at(choice.filterIndex - 1));
     }
-    dialog.setDefaultSuffix(extension);
+    // A name typed without extension takes the chosen filter's own one ("*.vcf" beside "*.csv").
+    auto followFilter = [&dialog, extension](const QString& filter) {
+        static const QRegularExpression single(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)\\)\\s*$"));
+        const QRegularExpressionMatch match = single.match(filter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : extension);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (!choice.initialFolder.empty()) dialog.setDirectory(toQString(choice.initialFolder));
+    followFilter(dialog.selectedNameFilter());
     if (!choice.path.empty()) dialog.selectFile(toQString(choice.path) + QLatin1Char('.') + extension);
     // Open also takes a new name (the caller then creates it after asking); save asks before it
     // replaces a file. Both questions come from confirmChosenFile, after the dialog closed.
