@@ -11,8 +11,6 @@
 #include "../ui/main_dialog_test_support.h"
 #include "../ui_groups/group_test_support.h"
 
-#include "help_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,20 +26,21 @@ using uitest::EditorFixture;
 
 const QString kEnglish = QStringLiteral(ZAB_BIN_DIR "/help/english.qhc");
 
-QString shownPage() {
+// Page paths as plain strings, which failure messages print readably.
+std::string shownPage() {
     const ui::HelpWindow* window = ui::HelpWindow::instance();
-    return window && window->isVisible() ? window->currentPage().path() : QString();
+    return window && window->isVisible() ? window->currentPage().path().toStdString() : std::string();
 }
 
-QString page(const std::wstring& topic) { return QStringLiteral("/doc") + QString::fromStdWString(topic); }
+std::string page(const std::wstring& topic) { return "/doc" + QString::fromStdWString(topic).toStdString(); }
 
 // F1 as the user presses it in the dialog, which must be the active window. Answers the page the
 // help window then shows; a button's shortcut clicks it a moment later.
-QString pressF1(QWidget* dialog) {
+std::string pressF1(QWidget* dialog) {
     if (ui::HelpWindow* window = ui::HelpWindow::instance()) window->hide();
     QApplication::setActiveWindow(dialog);
     QTest::keyClick(dialog, Qt::Key_F1);
-    static_cast<void>(QTest::qWaitFor([] { return !shownPage().isEmpty(); }, 2000));
+    static_cast<void>(QTest::qWaitFor([] { return !shownPage().empty(); }, 2000));
     return shownPage();
 }
 
@@ -65,7 +64,7 @@ TEST_F(HelpKeys, MainWindowAndGroupDialogsOpenTheirPages) {
     d->controls().buttonBox->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(shownPage(), page(ui::helpTopic(ui::HelpMainDialog)));
 
-    QString editPage, editButtonPage, newPage, newButtonPage, changePage;
+    std::string editPage, editButtonPage, newPage, newButtonPage, changePage;
     grouptest::WhenModal<EditGroupDialog> editor([&](EditGroupDialog* e) {
         editPage = pressF1(e);
         ui::HelpWindow::instance()->hide();

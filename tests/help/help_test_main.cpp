@@ -1,8 +1,7 @@
 // The help window needs one QApplication for the whole run; tests run offscreen, with the per-user
-// settings and cache in a folder of their own.
+// settings in a folder of their own.
 #include <QApplication>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@ int main(int argc, char** argv) {
     qputenv("ZAB_ANSI_CODEPAGE", "CP932");
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
     ::testing::InitGoogleTest(&argc, argv);

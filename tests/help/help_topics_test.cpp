@@ -1,14 +1,11 @@
-#include "ui/help/help_collection.h"
+#include "ui/help/help_url.h"
 #include "ui/help/help_service.h"
 #include "ui/help/help_topics.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHelpEngineCore>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -67,41 +64,6 @@ TEST(HelpFiles, BothLanguagesHoldThePageOfEveryDialog) {
             EXPECT_TRUE(page.contains("<title>") && page.contains("<h1>")) << QString::fromStdWString(topic).toStdString();
         }
     }
-}
-
-TEST(HelpFiles, AReadOnlyCollectionIsUsedFromACopyThatFollowsTheOriginal) {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("installed"));
-    const QString cache = dir.filePath(QStringLiteral("cache"));
-    QDir().mkpath(source);
-    for (const char* name : {"english.qhc", "english.qch"})
-        ASSERT_TRUE(QFile::copy(kBuiltHelp + QLatin1Char('/') + QLatin1String(name), source + QLatin1Char('/') + QLatin1String(name)));
-
-    const QString copy = ui::cachedCollection(source + QStringLiteral("/english.qhc"), cache);
-    ASSERT_EQ(copy, cache + QStringLiteral("/english.qhc"));
-    {
-        QHelpEngineCore engine(copy);
-        ASSERT_TRUE(engine.setupData());
-        // The collection finds its compressed help beside the copy.
-        EXPECT_FALSE(engine.fileData(ui::topicUrl(QStringLiteral("orvane.addressbook.english"),
-                                                  QStringLiteral("/Orvadres/IDH_ADDRBOOK_DLG.htm")))
-                         .isEmpty());
-    }
-    // A stale search index goes when the original changes, and stays while it does not.
-    QDir().mkpath(cache + QStringLiteral("/.english/fts"));
-    EXPECT_EQ(ui::cachedCollection(source + QStringLiteral("/english.qhc"), cache), copy);
-    EXPECT_TRUE(QDir(cache + QStringLiteral("/.english")).exists());
-    QFile::remove(source + QStringLiteral("/english.qch"));
-    QFile::copy(kBuiltHelp + QStringLiteral("/japanese.qch"), source + QStringLiteral("/english.qch"));
-    EXPECT_EQ(ui::cachedCollection(source + QStringLiteral("/english.qhc"), cache), copy);
-    EXPECT_FALSE(QDir(cache + QStringLiteral("/.english")).exists());
-    QFile cached(cache + QStringLiteral("/english.qch")), fresh(source + QStringLiteral("/english.qch"));
-    ASSERT_TRUE(cached.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
-    EXPECT_EQ(cached.readAll(), fresh.readAll());
-
-    EXPECT_EQ(ui::cachedCollection(dir.filePath(QStringLiteral("none.qhc")), cache), QString());
-    EXPECT_EQ(ui::writableCollection(dir.filePath(QStringLiteral("none.qhc"))), QString());
-    EXPECT_EQ(ui::writableCollection(source + QStringLiteral("/english.qhc")), source + QStringLiteral("/english.qhc"));
 }
 
 }  // namespace

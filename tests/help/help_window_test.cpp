@@ -5,15 +5,12 @@
 
 #include "../ui/ui_test_support.h"
 
-#include "help_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,7 +22,10 @@ namespace {
 const QString kEnglish = QStringLiteral(ZAB_BIN_DIR "/help/english.qhc");
 const QString kJapanese = QStringLiteral(ZAB_BIN_DIR "/help/japanese.qhc");
 
-QString pageOf(const ui::HelpWindow* window) { return window ? window->currentPage().path() : QString(); }
+// Page paths as plain strings, which failure messages print readably.
+std::string pageOf(const ui::HelpWindow* window) {
+    return window ? window->currentPage().path().toStdString() : std::string();
+}
 
 class HelpWindowTest : public ::testing::Test {
 protected:
@@ -38,14 +38,12 @@ protected:
         return ui::HelpWindow::instance();
     }
 
-    // The titles of the pages the search tab lists for words.
-    static QStringList searchFor(ui::HelpWindow* window, const QString& words) {
-        QSignalSpy finished(window, &ui::HelpWindow::searchFinished);
+    // The pages the search tab lists for words.
+    static std::vector<std::string> searchFor(ui::HelpWindow* window, const QString& words) {
         window->search(words);
-        if (!finished.wait(20000)) return {QStringLiteral("(no answer)")};
-        QStringList pages;
+        std::vector<std::string> pages;
         for (int i = 0; i < window->searchResults()->count(); ++i)
-            pages << window->searchResults()->item(i)->data(Qt::UserRole).toUrl().path();
+            pages.push_back(window->searchResults()->item(i)->data(Qt::UserRole).toUrl().path().toStdString());
         return pages;
     }
 
@@ -57,7 +55,7 @@ TEST_F(HelpWindowTest, OpensAtThePageWithTheCatalogueTextsAndKeepsItsHistory) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(pageOf(window), QStringLiteral("/doc/Orvadres/IDH_GROUPEDIT_DLG.htm"));
+    EXPECT_EQ(pageOf(window), std::string("/doc/Orvadres/IDH_GROUPEDIT_DLG.htm"));
     EXPECT_TRUE(window->browser()->toPlainText().startsWith(QStringLiteral("Editing groups")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Address Book Editor Help"));
     EXPECT_EQ(window->tabs()->tabText(0), QStringLiteral("Contents"));
@@ -66,13 +64,13 @@ TEST_F(HelpWindowTest, OpensAtThePageWithTheCatalogueTextsAndKeepsItsHistory) {
 
     // A second request reuses the one window; back and forward walk the pages shown.
     ASSERT_EQ(open(kEnglish, L"/Orvadres/IDH_NEWGROUP_DLG.htm"), window);
-    EXPECT_EQ(pageOf(window), QStringLiteral("/doc/Orvadres/IDH_NEWGROUP_DLG.htm"));
+    EXPECT_EQ(pageOf(window), std::string("/doc/Orvadres/IDH_NEWGROUP_DLG.htm"));
     ASSERT_TRUE(window->backButton()->isEnabled());
     window->backButton()->click();
-    EXPECT_EQ(pageOf(window), QStringLiteral("/doc/Orvadres/IDH_GROUPEDIT_DLG.htm"));
+    EXPECT_EQ(pageOf(window), std::string("/doc/Orvadres/IDH_GROUPEDIT_DLG.htm"));
     ASSERT_TRUE(window->forwardButton()->isEnabled());
     window->forwardButton()->click();
-    EXPECT_EQ(pageOf(window), QStringLiteral("/doc/Orvadres/IDH_NEWGROUP_DLG.htm"));
+    EXPECT_EQ(pageOf(window), std::string("/doc/Orvadres/IDH_NEWGROUP_DLG.htm"));
 }
 
 TEST_F(HelpWindowTest, FollowsTheCatalogueLanguage) {
@@ -87,16 +85,32 @@ TEST_F(HelpWindowTest, FollowsTheCatalogueLanguage) {
     EXPECT_TRUE(english->browser()->toPlainText().startsWith(QStringLiteral("The address book window")));
 }
 
-TEST_F(HelpWindowTest, SearchFindsTheOnePageThatHoldsAWord) {
+TEST_F(HelpWindowTest, SearchFindsThePagesThatHoldEveryWord) {
     ui::HelpWindow* window = open(kEnglish, L"/Orvadres/IDH_ADDRBOOK_DLG.htm");
     ASSERT_TRUE(window);
-    EXPECT_EQ(searchFor(window, QStringLiteral("unreadable")), QStringList{QStringLiteral("/doc/Orvadres/zabtool.htm")});
-    EXPECT_EQ(searchFor(window, QStringLiteral("xylophone")), QStringList());
-    // The found page opens from the list.
-    EXPECT_GT(searchFor(window, QStringLiteral("group")).size(), 1);
-    ASSERT_EQ(searchFor(window, QStringLiteral("unreadable")).size(), 1);
+    const std::string zabtool = "/doc/Orvadres/zabtool.htm";
+    EXPECT_EQ(searchFor(window, QStringLiteral("unreadable")), std::vector<std::string>{zabtool});
+    EXPECT_EQ(searchFor(window, QStringLiteral("  UnReadable ")), std::vector<std::string>{zabtool});
+    EXPECT_EQ(searchFor(window, QStringLiteral("xylophone")), std::vector<std::string>());
+    EXPECT_EQ(searchFor(window, QStringLiteral("unreadable xylophone")), std::vector<std::string>());
+    EXPECT_EQ(searchFor(window, QStringLiteral(" ")), std::vector<std::string>());
+    // The page that names the words most often comes first.
+    const std::vector<std::string> groups = searchFor(window, QStringLiteral("group"));
+    ASSERT_GT(groups.size(), 3u);
+    EXPECT_EQ(groups.front(), "/doc/Orvadres/IDH_GROUPEDIT_DLG.htm");
+    // A found page opens from the list.
+    ASSERT_EQ(searchFor(window, QStringLiteral("unreadable")).size(), 1u);
+    EXPECT_EQ(window->searchResults()->item(0)->text(), QStringLiteral("The command-line tool zabtool"));
     emit window->searchResults()->itemActivated(window->searchResults()->item(0));
-    EXPECT_EQ(pageOf(window), QStringLiteral("/doc/Orvadres/zabtool.htm"));
+    EXPECT_EQ(pageOf(window), zabtool);
+}
+
+// Japanese runs on without spaces: a word inside a sentence is found all the same.
+TEST_F(HelpWindowTest, SearchFindsWordsInsideJapaneseSentences) {
+    ui::HelpWindow* window = open(kJapanese, L"/Orvadres/IDH_ADDRBOOK_DLG.htm", true);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(searchFor(window, QStringLiteral("再インストール")), std::vector<std::string>{"/doc/Orvadres/messages.htm"});
+    EXPECT_EQ(searchFor(window, QStringLiteral("SIP")), std::vector<std::string>{"/doc/Orvadres/IDH_ADDRBOOK_DLG.htm"});
 }
 
 TEST_F(HelpWindowTest, AMissingOrBrokenCollectionOpensNothing) {
@@ -136,7 +150,7 @@ void clickBack(ui::HelpWindow* window) {
 TEST_F(HelpWindowTest, StaysUsableWhileModalDialogsComeAndGo) {
     QDialog outer;
     outer.setWindowTitle(QStringLiteral("outer"));
-    QString pageWhileOuter, pageWhileInner, pageAfterInner;
+    std::string pageWhileOuter, pageWhileInner, pageAfterInner;
     QTimer::singleShot(0, &outer, [&] {
         ui::HelpWindow* window = open(kEnglish, L"/Orvadres/IDH_GROUPEDIT_DLG.htm");
         ASSERT_TRUE(window);
@@ -160,7 +174,7 @@ TEST_F(HelpWindowTest, StaysUsableWhileModalDialogsComeAndGo) {
         outer.reject();
     });
     outer.exec();
-    const QString back = QStringLiteral("/doc/Orvadres/IDH_GROUPEDIT_DLG.htm");
+    const std::string back = "/doc/Orvadres/IDH_GROUPEDIT_DLG.htm";
     EXPECT_EQ(pageWhileOuter, back);
     EXPECT_EQ(pageWhileInner, back);
     EXPECT_EQ(pageAfterInner, back);

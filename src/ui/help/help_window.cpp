@@ -2,9 +2,11 @@
 
 #include "lang/lang.h"
 #include "ui/help/help_browser.h"
-#include "ui/help/help_collection.h"
+#include "ui/help/help_url.h"
+#include "ui/help/help_search.h"
 #include "ui/services/qt_text.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
@@ -12,7 +14,6 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
-#include <QHelpSearchEngine>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -57,12 +58,11 @@ HelpWindow* HelpWindow::instance() { return openWindow; }
 HelpWindow* HelpWindow::obtain(const Lang* lang, const QString& collection) {
     if (openWindow && openWindow->collection_ == collection) return openWindow;
     discard();
-    const QString usable = writableCollection(collection);
-    if (usable.isEmpty()) return nullptr;
-    auto engine = std::make_unique<QHelpEngine>(usable);
+    if (!QFileInfo(collection).isFile()) return nullptr;
+    auto engine = std::make_unique<QHelpEngine>(collection);
+    // The help may lie in a folder the user cannot write to; the engine only reads.
+    engine->setReadOnly(true);
     engine->setUsesFilterEngine(true);
-    // Made before the set-up, whose end starts the indexing.
-    engine->searchEngine();
     if (!engine->setupData()) return nullptr;
     const QStringList namespaces = engine->registeredDocumentations();
     if (namespaces.isEmpty()) return nullptr;
@@ -98,8 +98,8 @@ HelpWindow::HelpWindow(const Lang* lang, std::unique_ptr<QHelpEngine> engine, QS
     tabs_->addTab(makeContentsTab(), text(lang, L"help_contents"));
     tabs_->addTab(makeIndexTab(), text(lang, L"help_index"));
     tabs_->addTab(makeSearchTab(text(lang, L"help_search")), text(lang, L"help_search"));
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 3);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({300, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -111,13 +111,6 @@ HelpWindow::HelpWindow(const Lang* lang, std::unique_ptr<QHelpEngine> engine, QS
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectInContents);
 
-    QHelpSearchEngine* searchEngine = engine_->searchEngine();
-    connect(searchEngine, &QHelpSearchEngine::indexingStarted, this, [this] { indexReady_ = false; });
-    connect(searchEngine, &QHelpSearchEngine::indexingFinished, this, [this] {
-        indexReady_ = true;
-        if (!pendingSearch_.isEmpty()) runSearch();
-    });
-    connect(searchEngine, &QHelpSearchEngine::searchingFinished, this, &HelpWindow::showResults);
 
     const QSize stored = editorSettings().value(sizeKey()).toSize();
     resize(stored.isValid() && !stored.isEmpty() ? stored : kDefaultSize);
@@ -185,28 +178,13 @@ void HelpWindow::showTopic(const QString& topic) {
 }
 
 void HelpWindow::search(const QString& words) {
-    pendingSearch_ = words.trimmed();
     if (searchEdit_->text() != words) searchEdit_->setText(words);
-    if (pendingSearch_.isEmpty()) {
-        results_->clear();
-        return;
-    }
-    // Until the index is written a search would find nothing; it runs once it is.
-    if (indexReady_) runSearch();
-}
-
-void HelpWindow::runSearch() {
-    engine_->searchEngine()->search(pendingSearch_);
-    pendingSearch_.clear();
-}
-
-void HelpWindow::showResults(int count) {
     results_->clear();
-    for (const QHelpSearchResult& result : engine_->searchEngine()->searchResults(0, count)) {
-        auto* item = new QListWidgetItem(result.title(), results_);
-        item->setData(Qt::UserRole, result.url());
+    for (const HelpHit& hit : searchHelp(*engine_, namespace_, words)) {
+        auto* item = new QListWidgetItem(hit.title, results_);
+        item->setData(Qt::UserRole, hit.page);
     }
-    emit searchFinished();
+    if (results_->count() > 0) results_->setCurrentRow(0);
 }
 
 QUrl HelpWindow::currentPage() const { return browser_->source(); }

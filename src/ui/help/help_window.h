@@ -37,8 +37,7 @@ public:
     // Shows topic (a page path such as "/Orvadres/IDH_ADDRBOOK_DLG.htm") and brings the window
     // in front of the dialog that is running.
     void showTopic(const QString& topic);
-    // The full-text search of the search tab; the results follow once the index is ready
-    // (searchFinished).
+    // The full-text search of the search tab: lists the pages that hold words.
     void search(const QString& words);
 
     QUrl currentPage() const;
@@ -50,9 +49,6 @@ public:
     QLineEdit* searchEdit() const { return searchEdit_; }
     QListWidget* searchResults() const { return results_; }
 
-signals:
-    void searchFinished();
-
 protected:
     bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -62,8 +58,6 @@ private:
     QWidget* makeContentsTab();
     QWidget* makeIndexTab();
     QWidget* makeSearchTab(const QString& searchText);
-    void runSearch();
-    void showResults(int count);
     void followModalWindow();
     void selectInContents(const QUrl& page);
     void storeSize() const;
@@ -79,8 +73,6 @@ private:
     QLineEdit* indexFilter_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     QListWidget* results_ = nullptr;
-    bool indexReady_ = false;
-    QString pendingSearch_;
 };
 
 }  // namespace ui

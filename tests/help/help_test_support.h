@@ -1,6 +1,0 @@
-#pragma once
-// Readable failure messages for Qt texts.
-#include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
