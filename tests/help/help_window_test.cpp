@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QHelpContentWidget>
+#include <QHelpIndexWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
@@ -83,6 +85,22 @@ TEST_F(HelpWindowTest, FollowsTheCatalogueLanguage) {
     ASSERT_TRUE(english);
     EXPECT_EQ(ui::HelpWindow::instance(), english);
     EXPECT_TRUE(english->browser()->toPlainText().startsWith(QStringLiteral("The address book window")));
+}
+
+// The contents mark the page shown, and the index opens the page of a keyword typed into it.
+TEST_F(HelpWindowTest, ContentsFollowThePageAndTheIndexOpensAKeywordsPage) {
+    ui::HelpWindow* window = open(kEnglish, L"/Orvadres/IDH_NEWGROUP_DLG.htm");
+    ASSERT_TRUE(window);
+    QHelpContentWidget* contents = window->contents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contents->currentIndex().isValid(); }, 10000));
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("New group"));
+
+    QHelpIndexWidget* index = window->index();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->model()->rowCount() > 0; }, 10000));
+    QTest::keyClicks(window->indexFilter(), QStringLiteral("vcf"));
+    QTest::keyClick(window->indexFilter(), Qt::Key_Return);
+    EXPECT_EQ(pageOf(window), "/doc/Orvadres/contacts.htm");
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Contacts from a mail client or phone"));
 }
 
 TEST_F(HelpWindowTest, SearchFindsThePagesThatHoldEveryWord) {

@@ -189,6 +189,10 @@ void HelpWindow::search(const QString& words) {
 
 QUrl HelpWindow::currentPage() const { return browser_->source(); }
 
+QHelpContentWidget* HelpWindow::contents() const { return engine_->contentWidget(); }
+
+QHelpIndexWidget* HelpWindow::index() const { return engine_->indexWidget(); }
+
 void HelpWindow::selectInContents(const QUrl& page) {
     QHelpContentWidget* contents = engine_->contentWidget();
     const QModelIndex at = contents->indexOf(page);

@@ -8,7 +8,9 @@
 #include <memory>
 
 class Lang;
+class QHelpContentWidget;
 class QHelpEngine;
+class QHelpIndexWidget;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
@@ -45,6 +47,8 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
+    QHelpContentWidget* contents() const;
+    QHelpIndexWidget* index() const;
     QLineEdit* indexFilter() const { return indexFilter_; }
     QLineEdit* searchEdit() const { return searchEdit_; }
     QListWidget* searchResults() const { return results_; }
