@@ -4,6 +4,8 @@
 #include "lang/lang.h"
 #include "platform/environment.h"
 #include "platform/utf16.h"
+#include "ui/help/help_service.h"
+#include "ui/help/help_topics.h"
 #include "ui/services/layout_loader.h"
 #include "ui/services/qt_text.h"
 
@@ -56,6 +58,7 @@ const wchar_t* const kSeparator = L"--------------------------------";
 
 CAboutDlg::CAboutDlg(const Lang* catalogue, QWidget* parent) : QDialog(parent), catalogue_(catalogue) {
     if (!ui::installLayout(this, kTemplate)) return;
+    ui::addHelpKey(this, catalogue, ui::helpTopicForTemplate(kTemplate));
     list_ = findChild<QListWidget*>(QStringLiteral("aboutList"));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("okButton")))
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -9,6 +9,7 @@
 #include "app/resource_set.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
+#include "ui/help/help_window.h"
 #include "ui/main_window/main_dialog.h"
 
 namespace {
@@ -67,7 +68,7 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     const bool registered = app::registerResourceSet(folder, language);
     const bool westernLayout = app::westernLayout(language, registered);
 
-    // The help service reads the file path from the application object.
+    // The help service reads the collection's path from the application object.
     qApp->setProperty("helpFilePath", toQString(app::helpFilePath(folder, language)));
 
     CMyCommandLineInfo commandLine;
@@ -97,4 +98,6 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     // Without the socket the editor still runs; a later copy then just ends.
     server.listen(app::instanceSocketName(name));
     dialog.exec();
+    // The help window ends with the editor, before the application object goes.
+    ui::HelpWindow::discard();
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cwchar>
 #include <filesystem>
+#include <system_error>
 
 #include "app/command_line.h"
 #include "platform/environment.h"
@@ -44,8 +45,18 @@ std::wstring wordingFolder(const std::wstring& editorFolder) {
     return joinFolder(editorFolder, L"wording/");
 }
 
+std::wstring helpFolder(const std::wstring& editorFolder) {
+    return joinFolder(editorFolder, L"help/");
+}
+
 std::wstring helpFilePath(const std::wstring& editorFolder, const std::wstring& language) {
-    return joinFolder(editorFolder, L"help/" + language + L".chm");
+    const std::wstring own = helpFolder(editorFolder) + language + L".qhc";
+    const std::wstring english = helpFolder(editorFolder) + L"english.qhc";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platform::toUtf8(own), error) &&
+        std::filesystem::is_regular_file(platform::toUtf8(english), error))
+        return english;
+    return own;
 }
 
 std::wstring resourceSetFileName(const std::wstring& language) {

@@ -22,7 +22,11 @@ std::wstring executableBaseName(const std::wstring& executablePath);
 // editorFolder + "/wording/": where the catalogue lies.
 std::wstring wordingFolder(const std::wstring& editorFolder);
 
-// editorFolder + "/help/" + language + ".chm".
+// editorFolder + "/help/": where the help collections lie.
+std::wstring helpFolder(const std::wstring& editorFolder);
+
+// The help collection for a catalogue language: helpFolder + language + ".qhc", or the English
+// one when that file is missing and the English one is not.
 std::wstring helpFilePath(const std::wstring& editorFolder, const std::wstring& language);
 
 // The resource set bundle for a catalogue language: "resource_jp.rcc" for exactly "japanese",

@@ -56,6 +56,8 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     // Opening and saving shared books.
     // Finding destinations and the window title.
     // The help window.
+    L"help_back", L"help_contents", L"help_forward", L"help_index", L"help_missing", L"help_search",
+    L"help_window",
     // vCard files.
     L"file_mask_vcard",
     // Mail-client CSV files and adding to an open book.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QResource>
 #include <QTemporaryDir>
@@ -39,11 +40,11 @@ TEST(StartupPaths, FolderAndBaseNameOfTheExecutable) {
 
 TEST(StartupPaths, CompanionFilesLieBesideTheExecutable) {
     EXPECT_EQ(app::wordingFolder(L"/opt/P"), L"/opt/P/wording/");
-    EXPECT_EQ(app::helpFilePath(L"/opt/P", L"english"), L"/opt/P/help/english.chm");
+    EXPECT_EQ(app::helpFilePath(L"/opt/P", L"english"), L"/opt/P/help/english.qhc");
     EXPECT_EQ(app::resourceSetPath(L"/opt/P", L"japanese"), L"/opt/P/resource_jp.rcc");
     // The root folder keeps its single slash.
     EXPECT_EQ(app::wordingFolder(L"/"), L"/wording/");
-    EXPECT_EQ(app::helpFilePath(L"/", L"japanese"), L"/help/japanese.chm");
+    EXPECT_EQ(app::helpFilePath(L"/", L"japanese"), L"/help/japanese.qhc");
 
     // The running test binary's own folder, as the editor finds its own.
     const std::wstring folder = app::editorFolder();
@@ -133,6 +134,23 @@ TEST_F(ResourceSetRegistration, OtherLanguagesUseTheOtherSet) {
         QString::fromStdWString(app::resourceSetPath(binFolder, lang.language())));
 }
 
+// A language without help of its own shows the English help; with neither, the language's own
+// path stays, so that the message about missing help names it.
+TEST(StartupPaths, HelpFallsBackToEnglish) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring editor = folder.path().toStdWString();
+    EXPECT_EQ(app::helpFilePath(editor, L"german"), editor + L"/help/german.qhc");
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("help")));
+    for (const char* name : {"help/english.qhc", "help/japanese.qhc"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(app::helpFilePath(editor, L"german"), editor + L"/help/english.qhc");
+    EXPECT_EQ(app::helpFilePath(editor, L"japanese"), editor + L"/help/japanese.qhc");
+    EXPECT_EQ(app::helpFilePath(editor, L"english"), editor + L"/help/english.qhc");
+}
+
 TEST(StartupLanguage, NoCatalogueFallsBackToTheUserInterfaceLanguage) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -148,7 +166,7 @@ TEST(StartupLanguage, NoCatalogueFallsBackToTheUserInterfaceLanguage) {
         EXPECT_FALSE(lang.hasCatalogue());
         EXPECT_EQ(lang.language(), c.language);
         EXPECT_EQ(app::helpFilePath(editor, lang.language()),
-                  editor + L"/help/" + c.language + L".chm");
+                  editor + L"/help/" + c.language + L".qhc");
         EXPECT_EQ(lang.text(L"dialog_addressbook"), L"");
     }
 }

@@ -538,23 +538,30 @@ TEST_F(FileCommands, AStoredListOfFiveStaysFiveOrMoreAndIsStoredBack) {
     EXPECT_EQ(f.recent->files.size(), 6u);
 }
 
-TEST_F(FileCommands, HelpShowsThePageOfTheDialogInFrontOnlyWithAHelpFile) {
+TEST_F(FileCommands, HelpShowsThePageOfTheDialogInFrontOrTellsThatThereIsNoHelp) {
     const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {});
-    auto without = open(first, QString());
-    without->showHelp();
-    auto missing = open(first, QString::fromStdWString(f.path(QStringLiteral("missing.chm"))));
-    missing->showHelp();
+    const QString missing = QString::fromStdWString(f.path(QStringLiteral("missing.qhc")));
+    for (const QString& helpFile : {QString(), missing}) {
+        auto d = open(first, helpFile);
+        d->showHelp();
+        ASSERT_EQ(f.messages->shown.size(), 1u);
+        EXPECT_EQ(f.messages->shown[0].title, QString::fromStdWString(f.text(L"dialog_error")));
+        EXPECT_TRUE(f.messages->shown[0].text.startsWith(QString::fromStdWString(f.text(L"help_missing"))));
+        EXPECT_TRUE(f.messages->shown[0].text.endsWith(helpFile));
+        f.messages->shown.clear();
+    }
     EXPECT_TRUE(help->shown.empty());
 
-    const QString chm = QString::fromStdWString(f.path(QStringLiteral("english.chm")));
-    QFile(chm).open(QIODevice::WriteOnly);
-    auto d = open(first, chm);
+    const QString collection = QString::fromStdWString(f.path(QStringLiteral("english.qhc")));
+    QFile(collection).open(QIODevice::WriteOnly);
+    auto d = open(first, collection);
     d->controls().buttonBox->button(QDialogButtonBox::Help)->click();
     d->helpContextStack().push_back(2);
     d->showHelp();
     ASSERT_EQ(help->shown.size(), 2u);
-    EXPECT_EQ(help->shown[0], std::make_pair(chm, QString::fromStdWString(ui::helpTopic(0))));
+    EXPECT_EQ(help->shown[0], std::make_pair(collection, QString::fromStdWString(ui::helpTopic(0))));
     EXPECT_EQ(help->shown[1].second, QString::fromStdWString(ui::helpTopic(2)));
+    EXPECT_TRUE(f.messages->shown.empty());
 }
 
 TEST_F(FileCommands, AboutGoesToTheApplicationsBox) {

@@ -1,33 +1,27 @@
 #include "ui/help/help_service.h"
 
+#include "lang/lang.h"
 #include "ui/help/help_topics.h"
+#include "ui/help/help_window.h"
+#include "ui/services/message_service.h"
 #include "ui/services/qt_text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVariant>
+#include <QWidget>
 
 namespace ui {
 
-ViewerHelpService::ViewerHelpService(QStringList searchPaths) : searchPaths_(std::move(searchPaths)) {}
+HelpWindowService::HelpWindowService(const Lang* lang) : lang_(lang) {}
 
-bool ViewerHelpService::showTopic(const QString& helpFile, const QString& topic) {
-    for (const QString& viewer : {QStringLiteral("xchm"), QStringLiteral("kchmviewer")}) {
-        const QString program = searchPaths_.isEmpty() ? QStandardPaths::findExecutable(viewer)
-                                                       : QStandardPaths::findExecutable(viewer, searchPaths_);
-        if (program.isEmpty()) continue;
-        return QProcess::startDetached(program, viewerArguments(viewer, helpFile, topic));
-    }
-    return false;
-}
-
-QStringList viewerArguments(const QString& viewer, const QString& helpFile, const QString& topic) {
-    const QString absolute = QFileInfo(helpFile).absoluteFilePath();
-    if (viewer == QLatin1String("kchmviewer")) return {QStringLiteral("-showPage"), topic, absolute};
-    // xchm takes the page inside the file as a fragment of the file's location.
-    return {QStringLiteral("file:") + absolute + QStringLiteral("#xchm:") + topic};
+bool HelpWindowService::showTopic(const QString& helpFile, const QString& topic) {
+    HelpWindow* window = HelpWindow::obtain(lang_, helpFile);
+    if (!window) return false;
+    window->showTopic(topic);
+    return true;
 }
 
 QString applicationHelpFile() {
@@ -35,9 +29,32 @@ QString applicationHelpFile() {
     return application ? application->property("helpFilePath").toString() : QString();
 }
 
-bool showHelp(HelpService& service, const QString& helpFile, const std::vector<int>& contexts) {
+bool showHelpTopic(HelpService& service, const QString& helpFile, const std::wstring& topic) {
     if (helpFile.isEmpty() || !QFileInfo(helpFile).isFile()) return false;
-    return service.showTopic(helpFile, toQString(helpTopicForStack(contexts)));
+    return service.showTopic(helpFile, toQString(topic));
+}
+
+bool showHelp(HelpService& service, const QString& helpFile, const std::vector<int>& contexts) {
+    return showHelpTopic(service, helpFile, helpTopicForStack(contexts));
+}
+
+void showHelpMissing(MessageService& messages, QWidget* owner, const Lang* lang, const QString& helpFile) {
+    const auto text = [lang](const wchar_t* key) { return lang ? toQString(lang->text(key)) : QString(); };
+    // The file the editor looked for tells an administrator what to install.
+    QString message = text(L"help_missing");
+    if (!helpFile.isEmpty()) message += QStringLiteral("\n\n") + helpFile;
+    messages.show(owner, text(L"dialog_error"), message, MessageStyle::Warning);
+}
+
+void addHelpKey(QWidget* dialog, const Lang* lang, const std::wstring& topic) {
+    auto* key = new QShortcut(QKeySequence::HelpContents, dialog);
+    QObject::connect(key, &QShortcut::activated, dialog, [dialog, lang, topic] {
+        HelpWindowService help(lang);
+        const QString file = applicationHelpFile();
+        if (showHelpTopic(help, file, topic)) return;
+        QtMessageService messages;
+        showHelpMissing(messages, dialog, lang, file);
+    });
 }
 
 }  // namespace ui

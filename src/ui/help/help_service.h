@@ -1,39 +1,49 @@
 #pragma once
-// Opening the compiled help file at a page, behind a small interface so that tests can script it.
+// Opening the help at a page, behind a small interface so that tests can script it, and the
+// message shown when there is no help to open.
 #include <QString>
-#include <QStringList>
+#include <functional>
+#include <string>
 #include <vector>
 
+class Lang;
+class QWidget;
+
 namespace ui {
+
+class MessageService;
 
 class HelpService {
 public:
     virtual ~HelpService() = default;
-    // Shows page topic of the existing help file; false when nothing could show it.
+    // Shows page topic of the help collection helpFile; false when it could not be opened.
     virtual bool showTopic(const QString& helpFile, const QString& topic) = 0;
 };
 
-// Starts the first installed help viewer found (xchm, then kchmviewer) as a process of its own,
-// which the user closes like any window. Without a viewer nothing happens.
-class ViewerHelpService : public HelpService {
+// The editor's help window, with its texts from lang.
+class HelpWindowService : public HelpService {
 public:
-    // searchPaths: folders to look for the viewers in; empty means the PATH.
-    explicit ViewerHelpService(QStringList searchPaths = {});
+    explicit HelpWindowService(const Lang* lang = nullptr);
     bool showTopic(const QString& helpFile, const QString& topic) override;
 
 private:
-    QStringList searchPaths_;
+    const Lang* lang_;
 };
 
-// The arguments that make viewer (its program name) open helpFile at topic.
-QStringList viewerArguments(const QString& viewer, const QString& helpFile, const QString& topic);
-
-// The help file path the application set at start-up (its "helpFilePath" property); empty when
-// there is no application or no path.
+// The help collection the application chose at start-up (its "helpFilePath" property); empty
+// when there is no application or no path.
 QString applicationHelpFile();
 
-// The help command: when helpFile is set and names an existing file, asks service for the page of
-// the top of the help-context stack; otherwise does nothing. True when the service was asked.
+// The help command: shows the page of the top of the help-context stack when helpFile names an
+// existing file. False when it does not or the service could not show it.
 bool showHelp(HelpService& service, const QString& helpFile, const std::vector<int>& contexts);
+bool showHelpTopic(HelpService& service, const QString& helpFile, const std::wstring& topic);
+
+// Tells the user that the help at helpFile could not be opened.
+void showHelpMissing(MessageService& messages, QWidget* owner, const Lang* lang, const QString& helpFile);
+
+// F1 anywhere in dialog opens the application's help at topic, or tells that it is missing.
+// For the dialogs that have no help button of their own.
+void addHelpKey(QWidget* dialog, const Lang* lang, const std::wstring& topic);
 
 }  // namespace ui

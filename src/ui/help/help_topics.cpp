@@ -15,4 +15,14 @@ std::wstring helpTopicForStack(const std::vector<int>& contexts) {
     return helpTopic(contexts.empty() ? HelpMainDialog : contexts.back());
 }
 
+std::wstring helpTopicForTemplate(int templateId) {
+    switch (templateId) {
+    case 132:
+    case 133: return L"/Orvadres/IDH_INFO_DLG.htm";
+    case 134:
+    case 135: return L"/Orvadres/IDH_IMPORTERROR_DLG.htm";
+    default: return helpTopic(HelpMainDialog);
+    }
+}
+
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "ui/main_window/main_dialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -199,6 +200,11 @@ void CAddressBookEditorDlg::exportBook() {
     if (!driver.write(choice.path)) message(25, std::wstring());
 }
 
-void CAddressBookEditorDlg::showHelp() { ui::showHelp(*services_.help, *services_.helpFile, helpContexts_); }
+void CAddressBookEditorDlg::showHelp() {
+    if (ui::showHelp(*services_.help, *services_.helpFile, helpContexts_)) return;
+    // The request reaches this window from whichever dialog is in front; the message goes there.
+    QWidget* owner = QApplication::activeModalWidget();
+    ui::showHelpMissing(*services_.messages, owner ? owner : this, wording_, *services_.helpFile);
+}
 
 void CAddressBookEditorDlg::showAbout() { services_.showAbout(this); }

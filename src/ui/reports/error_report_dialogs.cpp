@@ -1,6 +1,8 @@
 #include "ui/reports/error_report_dialogs.h"
 
 #include "lang/lang.h"
+#include "ui/help/help_service.h"
+#include "ui/help/help_topics.h"
 #include "ui/services/layout_loader.h"
 #include "ui/services/qt_text.h"
 #include "ui/services/text_format.h"
@@ -45,6 +47,7 @@ CErrorReportDlg::CErrorReportDlg(ImportErrors errors, const Lang* lang, QWidget*
 CImportErrorDlg::CImportErrorDlg(ImportErrors errors, const Lang* lang, QWidget* parent)
     : QDialog(parent), errors_(std::move(errors)), lang_(lang) {
     if (!ui::installLayout(this, 134)) return;
+    ui::addHelpKey(this, lang_, ui::helpTopicForTemplate(134));
     setWindowTitle(ui::toQString(lookUp(lang_, L"dialog_improt_error")));
     if (auto* message = findChild<QLabel*>(QStringLiteral("messageLabel"))) {
         message->setText(ui::toQString(lookUp(lang_, L"import_error")));

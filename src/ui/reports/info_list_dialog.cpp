@@ -1,6 +1,8 @@
 #include "ui/reports/info_list_dialog.h"
 
 #include "lang/lang.h"
+#include "ui/help/help_service.h"
+#include "ui/help/help_topics.h"
 #include "ui/services/layout_loader.h"
 #include "ui/services/qt_text.h"
 
@@ -15,6 +17,7 @@ InfoListDialog::InfoListDialog(int templateId, const Lang* lang, const wchar_t* 
                                QWidget* parent)
     : QDialog(parent), lang_(lang) {
     if (!installLayout(this, templateId)) return;
+    addHelpKey(this, lang, helpTopicForTemplate(templateId));
     setWindowTitle(toQString(text(titleKey)));
     if (auto* caption = findChild<QLabel*>(QStringLiteral("captionLabel"))) caption->setText(toQString(text(captionKey)));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("okButton"))) {

@@ -15,7 +15,7 @@ EditorServices EditorServices::completed(const Lang* lang) const {
     if (!s.messages) s.messages = std::make_shared<QtMessageService>();
     if (!s.files) s.files = std::make_shared<QtFileDialogService>();
     if (!s.recentFiles) s.recentFiles = std::make_shared<QtRecentFilesStore>();
-    if (!s.help) s.help = std::make_shared<ViewerHelpService>();
+    if (!s.help) s.help = std::make_shared<HelpWindowService>(lang);
     if (!s.helpFile) s.helpFile = applicationHelpFile();
     if (s.markerFile.empty()) s.markerFile = markerFilePath();
     if (s.documentsFolder.empty()) {

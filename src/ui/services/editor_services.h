@@ -22,8 +22,8 @@ struct EditorServices {
     std::shared_ptr<MessageService> messages;       // QMessageBox
     std::shared_ptr<FileDialogService> files;       // QFileDialog
     std::shared_ptr<RecentFilesStore> recentFiles;  // QSettings
-    std::shared_ptr<HelpService> help;              // an installed help viewer
-    std::optional<QString> helpFile;                // the application's help file path
+    std::shared_ptr<HelpService> help;              // the help window
+    std::optional<QString> helpFile;                // the application's help collection
     std::string markerFile;                         // the file "destination" beside the executable
     std::wstring documentsFolder;                   // the user's documents folder
     std::string codePage;                           // the ANSI code page of the field limits
