@@ -39,7 +39,7 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
         std::cerr << loadFailureMessage(positional[0], loaded) << '\n';
         return 4;
     }
-    if (refuseLeftOut(options, args[0], report, "the export would leave them out")) return kLeftOutStatus;
+    if (refuseLeftOut(options, positional[0], report, "the export would leave them out")) return kLeftOutStatus;
 
     ParserDriver driver(selector, session.lang.get());
     switch (driver.collect(*book)) {
