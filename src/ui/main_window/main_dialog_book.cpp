@@ -9,8 +9,36 @@
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
 #include "addressbook/file/book_file.h"
+#include "addressbook/impl/book.h"
 #include "ui/main_window/destination_list_model.h"
 #include "ui/services/qt_text.h"
+
+namespace {
+
+// Loads as the book's own load does, also learning what the load left out of the file.
+int loadBook(addressbook::Book& book, ui::BookOnDisk& disk) {
+    auto* own = dynamic_cast<addressbook::impl::Book*>(&book);
+    if (!own) return book.load();
+    addressbook::file::LoadReport report;
+    int result = addressbook::file::Damaged;
+    try {
+        result = addressbook::file::load(*own, own->path(), report);
+    } catch (...) {
+    }
+    own->markUnmodified();
+    disk.personsLeftOut = report.personsLeftOut;
+    disk.groupsLeftOut = report.groupsLeftOut;
+    return result;
+}
+
+// A new book is named with the catalogue's default name; where the code page cannot hold that
+// name (a Japanese catalogue under a Western code page), with one every code page holds, so that
+// it is never written without a name.
+void nameNewBook(addressbook::Book& book, const std::wstring& defaultName) {
+    if (book.setName(defaultName) != 0 || book.name().empty()) book.setName(L"Address Book");
+}
+
+}  // namespace
 
 bool CAddressBookEditorDlg::chooseAndOpenBook() {
     if (!target_.empty()) {
@@ -57,10 +85,11 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
             message(15, path);
             return false;
         }
+        ui::BookOnDisk disk;
         if (load) {
-            const int loaded = book->load();
+            const int loaded = loadBook(*book, disk);
             if (loaded == addressbook::file::NotFound && create) {
-                book->setName(text(L"default_address_name"));
+                nameNewBook(*book, text(L"default_address_name"));
                 if (book->save() != addressbook::file::Ok) {
                     message(17);
                     return false;
@@ -73,7 +102,7 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
                 return false;
             }
         } else {
-            book->setName(text(L"default_address_name"));
+            nameNewBook(*book, text(L"default_address_name"));
             if (create && book->save() != addressbook::file::Ok) {
                 message(18);
                 return false;
@@ -84,6 +113,8 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
         selected_ = nullptr;
         model_->setRows({});
         book_ = std::move(book);
+        disk_ = disk;
+        ui::BookNotices(wording_, *services_.messages, this).entriesLeftOut(disk_);
         return true;
     } catch (...) {
         return false;

@@ -39,13 +39,7 @@ bool CAddressBookEditorDlg::saveIfModified() {
                 message(1);
                 return false;
             }
-            // A book that could not be written is kept open with its changes, so nothing the user
-            // asked to save is thrown away.
-            if (book_->save() != addressbook::file::Ok) {
-                message(18);
-                return false;
-            }
-            return true;
+            return saveOpenBook();
         }
         case ui::IdNo:
             nameError_ = 0;
@@ -53,6 +47,19 @@ bool CAddressBookEditorDlg::saveIfModified() {
         default:
             return true;
     }
+}
+
+bool CAddressBookEditorDlg::saveOpenBook() {
+    const ui::BookNotices notices(wording_, *services_.messages, this);
+    if (!notices.removalAccepted(disk_)) return false;
+    // A book that could not be written is kept open with its changes, so nothing the user asked
+    // to save is thrown away.
+    if (book_->save() != addressbook::file::Ok) {
+        message(18);
+        return false;
+    }
+    disk_ = {};  // the file now holds exactly the book
+    return true;
 }
 
 void CAddressBookEditorDlg::okClicked() {
@@ -71,7 +78,9 @@ void CAddressBookEditorDlg::cancelClicked() {
 }
 
 void CAddressBookEditorDlg::showOpenBook() {
+    // The field shows the stored name as it is; only the user's edits are checked.
     controls_.bookNameEdit->setText(ui::toQString(book_->name()));
+    nameError_ = 0;
     resetSort();
     rebuildList();
 }
