@@ -454,9 +454,11 @@ TEST_F(FileCommands, OkSavesWhenAskedAndStaysOpenWhenTheSaveFails) {
     uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Lost?"));
     QDir(QString::fromStdWString(f.path(QStringLiteral("sub")))).removeRecursively();
     f.messages->shown.clear();
-    f.messages->answers = {ui::IdYes};
+    // The file is gone since it was read: writing it again is the user's choice.
+    f.messages->answers = {ui::IdYes, ui::IdYes};
     d->okClicked();
-    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{messageText(19), messageText(18)}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{messageText(19), f.text(L"warning_file_changed_elsewhere"),
+                                                       messageText(18)}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->book()->isModified());
 

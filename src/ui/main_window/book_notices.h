@@ -2,24 +2,15 @@
 // What the main window tells the user about the open book's file beyond its content: entries
 // the load had to leave out (a save removes them from the file for good) and a file another
 // program changed since it was read.
-#include <cstddef>
 #include <string>
 
+#include "ui/main_window/book_on_disk.h"
 #include "ui/services/message_service.h"
 
 class Lang;
 class QWidget;
 
 namespace ui {
-
-// What the window remembers of the file the open book came from.
-struct BookOnDisk {
-    std::size_t personsLeftOut = 0;
-    std::size_t groupsLeftOut = 0;
-    bool removalAccepted = false;  // the user agreed that saving removes them
-
-    bool leavesEntriesOut() const { return personsLeftOut + groupsLeftOut > 0; }
-};
 
 class BookNotices {
 public:

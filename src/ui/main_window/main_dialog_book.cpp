@@ -9,27 +9,10 @@
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
 #include "addressbook/file/book_file.h"
-#include "addressbook/impl/book.h"
 #include "ui/main_window/destination_list_model.h"
 #include "ui/services/qt_text.h"
 
 namespace {
-
-// Loads as the book's own load does, also learning what the load left out of the file.
-int loadBook(addressbook::Book& book, ui::BookOnDisk& disk) {
-    auto* own = dynamic_cast<addressbook::impl::Book*>(&book);
-    if (!own) return book.load();
-    addressbook::file::LoadReport report;
-    int result = addressbook::file::Damaged;
-    try {
-        result = addressbook::file::load(*own, own->path(), report);
-    } catch (...) {
-    }
-    own->markUnmodified();
-    disk.personsLeftOut = report.personsLeftOut;
-    disk.groupsLeftOut = report.groupsLeftOut;
-    return result;
-}
 
 // A new book is named with the catalogue's default name; where the code page cannot hold that
 // name (a Japanese catalogue under a Western code page), with one every code page holds, so that
@@ -87,10 +70,10 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
         }
         ui::BookOnDisk disk;
         if (load) {
-            const int loaded = loadBook(*book, disk);
+            const int loaded = ui::loadBook(*book, disk);
             if (loaded == addressbook::file::NotFound && create) {
                 nameNewBook(*book, text(L"default_address_name"));
-                if (book->save() != addressbook::file::Ok) {
+                if (ui::saveBook(*book, disk) != addressbook::file::Ok) {
                     message(17);
                     return false;
                 }
@@ -103,7 +86,7 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
             }
         } else {
             nameNewBook(*book, text(L"default_address_name"));
-            if (create && book->save() != addressbook::file::Ok) {
+            if (create && ui::saveBook(*book, disk) != addressbook::file::Ok) {
                 message(18);
                 return false;
             }
