@@ -89,12 +89,13 @@ int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, Fi
     try {
         if (isMissing(file)) return NotFound;
         book.clear();
-        if (!takeStamp(file, stamp)) return CannotAccess;
         auto input = std::make_unique<BookInput>(file);
         if (!input->isOpen()) return CannotAccess;
         StreamReader reader = input->reader();
         readHeader(reader);
-        return readBodyVersion0(reader, book, report) ? Ok : Damaged;
+        if (!readBodyVersion0(reader, book, report)) return Damaged;
+        // Only a book is stamped, so that a huge file of anything else is not read to its end.
+        return takeStamp(file, stamp) ? Ok : CannotAccess;
     } catch (const BuilderException& e) {
         return e.code();
     } catch (...) {

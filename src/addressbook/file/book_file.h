@@ -43,7 +43,8 @@ bool sameContent(const FileStamp& a, const FileStamp& b);
 int load(addressbook::impl::Book& book, const std::wstring& path);
 // The same, also telling what the file held that the book left out.
 int load(addressbook::impl::Book& book, const std::wstring& path, LoadReport& report);
-// The same, also stamping the file that was read (not present when there was none).
+// The same, also stamping the file that was read; the stamp stays empty (not present) unless the
+// load succeeds.
 int load(addressbook::impl::Book& book, const std::wstring& path, LoadReport& report, FileStamp& stamp);
 // Writes the whole book. A save that fails leaves the old file as it was.
 int save(addressbook::impl::Book& book, const std::wstring& path);
