@@ -5,12 +5,15 @@
 #include <QWindow>
 
 #include "app/about_dlg.h"
+#include "app/code_page_check.h"
 #include "app/command_line.h"
 #include "app/resource_set.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
+#include "platform/codepage.h"
 #include "ui/help/help_window.h"
 #include "ui/main_window/main_dialog.h"
+#include "ui/services/message_service.h"
 
 namespace {
 
@@ -63,6 +66,8 @@ void CAddressBookEditorApp::runSecondCopy(const std::wstring& folder, const std:
 void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::wstring& name) {
     Lang lang(app::wordingFolder(folder));
     const std::wstring language = lang.language();
+    ui::QtMessageService messages;
+    if (!app::acceptCodePageSetting(platform::unusableAnsiCodePageSetting(), lang, messages)) return;
 
     // The bundle stays registered for the life of the process.
     const bool registered = app::registerResourceSet(folder, language);

@@ -54,6 +54,8 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"warning_no_phone_info", L"warning_opne_file", L"warning_quit_addressbook",
     L"warning_same_groupname",
     // Opening and saving shared books.
+    L"warning_codepage_unknown", L"warning_file_changed_elsewhere", L"warning_save_drops_unreadable",
+    L"warning_unreadable_entries",
     // Finding destinations and the window title.
     // The help window.
     L"help_back", L"help_contents", L"help_forward", L"help_index", L"help_missing", L"help_search",
@@ -64,15 +66,20 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
 });
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".
-inline constexpr std::array<std::wstring_view, 7> kKeysFormattedWithText = {
+inline constexpr std::array<std::wstring_view, 8> kKeysFormattedWithText = {
     L"warning_delete_phone", L"warning_opne_file", L"warning_import_filesize",
     L"warning_import_illegal_file", L"warning_import_cannot_open", L"warning_export_file_cannot_save",
-    L"warning_delete_group",
+    L"warning_delete_group", L"warning_codepage_unknown",
 };
 
 // Texts used as a format with the limit 2000: exactly one "%d".
 inline constexpr std::array<std::wstring_view, 4> kKeysFormattedWithLimit = {
     L"warning_max_phone", L"warning_max_group", L"warning_import_max_phone", L"warning_import_max_group",
+};
+
+// Texts used as a format with a count of destinations and then one of groups: exactly two "%d".
+inline constexpr std::array<std::wstring_view, 2> kKeysFormattedWithCounts = {
+    L"warning_unreadable_entries", L"warning_save_drops_unreadable",
 };
 
 }  // namespace lang

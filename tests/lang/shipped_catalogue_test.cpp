@@ -73,6 +73,10 @@ TEST(ShippedCatalogue, FormatsCarryExactlyTheirOnePlaceholder) {
                 EXPECT_EQ(percents, 1);
                 EXPECT_NE(text.find(L"%d"), std::wstring::npos);
                 shown = formatted(text, L"%d", L"2000");
+            } else if (listed(kKeysFormattedWithCounts, key)) {
+                EXPECT_EQ(percents, 2);
+                shown = formatted(formatted(text, L"%d", L"2000"), L"%d", L"2000");
+                EXPECT_EQ(shown.find(L'%'), std::wstring::npos);
             } else {
                 EXPECT_EQ(percents, 0);
             }

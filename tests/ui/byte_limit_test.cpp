@@ -41,6 +41,13 @@ TEST(ByteLimit, FiltersAndTrimsAsTyped) {
         {"a CR LF pair goes as one removal", "CP1252", L"ab", L"ab\r\n", 4, 3, L"ab", 2, true},
         {"the device field holds 5 bytes", "CP932", L"12345", L"123456", 6, 5, L"12345", 5, true},
         {"a too long text without anything new stays", "CP1252", L"abcdef", L"abcdef", 6, 3, L"abcdef", 6, false},
+        // Only what was typed or pasted is limited: a stored text is never cut or filtered.
+        {"a stored character the code page cannot carry stays", "CP1252", L"\u6771 Office",
+         L"\u6771 OfficeX\u3042", 10, 64, L"\u6771 OfficeX", 9, true},
+        {"a stored text over the limit takes nothing new and loses nothing", "CP1252", L"abcdef", L"abcXdef", 4, 3,
+         L"abcdef", 3, true},
+        {"deleting from a stored text over the limit is left alone", "CP1252", L"\u6771abcdef", L"\u6771abdef", 3, 3,
+         L"\u6771abdef", 3, false},
     };
     for (const LimitCase& c : cases) {
         const ui::LimitedText got = ui::limitText(c.previous, c.current, c.caret, c.limit, c.codePage);

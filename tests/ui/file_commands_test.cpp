@@ -202,7 +202,7 @@ TEST_F(FileCommands, ComboKeepsTheOpenBookWhenTheSaveQuestionIsCancelledOrTheOth
     ASSERT_TRUE(d);
     QComboBox* combo = d->controls().fileCombo;
     const addressbook::Book* before = d->book().get();
-    d->controls().bookNameEdit->setText(QStringLiteral("Changed"));
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Changed"));
     ASSERT_TRUE(d->book()->isModified());
 
     f.messages->answers = {ui::IdCancel};
@@ -326,7 +326,7 @@ TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
     ASSERT_TRUE(d);
     for (const bool atSecond : {false, true}) {
         SCOPED_TRACE(atSecond);
-        d->controls().bookNameEdit->setText(QStringLiteral("Unsaved"));
+        uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Unsaved"));
         f.messages->shown.clear();
         f.messages->answers = {ui::IdNo};
         choices->requests.clear();
@@ -346,7 +346,7 @@ TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
 
     // Cancel in the save question stops before any file dialog.
     f.messages->answers = {ui::IdCancel};
-    d->controls().bookNameEdit->setText(QStringLiteral("Unsaved"));
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Unsaved"));
     choices->requests.clear();
     d->importBook();
     EXPECT_TRUE(choices->requests.empty());
@@ -467,7 +467,7 @@ TEST_F(FileCommands, OkSavesWhenAskedAndStaysOpenWhenTheSaveFails) {
     EXPECT_TRUE(f.messages->shown.empty());
 
     d = open(first);
-    d->controls().bookNameEdit->setText(QStringLiteral("Renamed"));
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Renamed"));
     f.messages->answers = {ui::IdYes};
     d->okClicked();
     EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -476,17 +476,19 @@ TEST_F(FileCommands, OkSavesWhenAskedAndStaysOpenWhenTheSaveFails) {
     EXPECT_EQ(saved->name(), L"Renamed");
 
     d = open(first);
-    d->controls().bookNameEdit->setText(QStringLiteral("Lost?"));
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Lost?"));
     QDir(QString::fromStdWString(f.path(QStringLiteral("sub")))).removeRecursively();
     f.messages->shown.clear();
-    f.messages->answers = {ui::IdYes};
+    // The file is gone since it was read: writing it again is the user's choice.
+    f.messages->answers = {ui::IdYes, ui::IdYes};
     d->okClicked();
-    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{messageText(19), messageText(18)}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{messageText(19), f.text(L"warning_file_changed_elsewhere"),
+                                                       messageText(18)}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->book()->isModified());
 
     // An empty book name refuses the save with message 1.
-    d->controls().bookNameEdit->clear();
+    uitest::typeOver(d->controls().bookNameEdit, {});
     f.messages->shown.clear();
     f.messages->answers = {ui::IdYes};
     d->okClicked();
@@ -498,7 +500,7 @@ TEST_F(FileCommands, CancelAsksOnlyForAChangedBookAndEscapeAndTheCloseBoxAreCanc
     const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {});
     {
         auto d = open(first);
-        d->controls().bookNameEdit->clear();  // only an invalid name: the book is unchanged
+        uitest::typeOver(d->controls().bookNameEdit, {});  // only an invalid name: the book is unchanged
         ASSERT_NE(d->nameError(), 0);
         d->controls().buttonBox->button(QDialogButtonBox::Cancel)->click();
         EXPECT_FALSE(d->isVisible());
@@ -506,7 +508,7 @@ TEST_F(FileCommands, CancelAsksOnlyForAChangedBookAndEscapeAndTheCloseBoxAreCanc
         EXPECT_TRUE(f.messages->shown.empty());
     }
     auto d = open(first);
-    d->controls().bookNameEdit->setText(QStringLiteral("Changed"));
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Changed"));
     f.messages->answers = {ui::IdNo, ui::IdNo};
     QTest::keyClick(d.get(), Qt::Key_Escape);
     d->close();

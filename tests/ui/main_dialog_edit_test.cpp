@@ -234,7 +234,7 @@ TEST(MainDialogEdit, TheBookNameFollowsItsFieldAndAnEmptyNameIsAnError) {
     EXPECT_EQ(d->book()->name(), L"Clients");
     EXPECT_EQ(d->nameError(), 0);
     EXPECT_TRUE(d->book()->isModified());
-    edit->clear();
+    uitest::typeOver(edit, {});
     EXPECT_NE(d->nameError(), 0);
     EXPECT_EQ(d->book()->name(), L"Clients");
     QTest::keyClicks(edit, QStringLiteral("X"));

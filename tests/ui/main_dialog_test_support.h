@@ -20,6 +20,17 @@
 
 namespace uitest {
 
+// Replaces the field's text as the user does (select all, then paste or delete), which the field
+// limits and the window sees as an edit, unlike setText.
+inline void typeOver(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty()) {
+        edit->del();
+    } else {
+        edit->insert(text);
+    }
+}
+
 class EditorFixture {
 public:
     explicit EditorFixture(bool japanese) : japanese_(japanese), set_(japanese), lang_(shippedLang(japanese)) {

@@ -37,6 +37,12 @@ TEST(TextFormat, FillsTheNumberArgument) {
     EXPECT_LE(ui::formatWithNumber(L"%99999999999999999999d", 1).size(), 1024u);
 }
 
+TEST(TextFormat, FillsTwoNumbersInTheirOrder) {
+    EXPECT_EQ(ui::formatWithNumbers(L"%d destinations and %d groups", 3, 1), L"3 destinations and 1 groups");
+    EXPECT_EQ(ui::formatWithNumbers(L"%d, %d, %d", 3, 1), L"3, 1, ");  // a third has nothing to show
+    EXPECT_EQ(ui::formatWithNumbers(L"%s %d", 3, 1), L" 1");          // a text conversion uses up the first
+}
+
 TEST(TextFormat, ResultIsNotCutAtTheOldBufferSize) {
     const std::wstring longPath(1000, L'p');
     EXPECT_EQ(ui::formatWithText(L"<%s>", longPath), L"<" + longPath + L">");

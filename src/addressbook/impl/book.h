@@ -36,6 +36,8 @@ public:
 
     const std::wstring& path() const { return path_; }
     void setModified() { modified_ = true; }
+    // Ends a load made through the file layer directly, as the book's own load does.
+    void markUnmodified() { modified_ = false; }
 
     // Empties every list, the uniqueness counts, the IdGen and the pool, and resets both latches;
     // name, path and the modified flag stay.

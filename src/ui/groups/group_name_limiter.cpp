@@ -1,6 +1,5 @@
 #include "ui/groups/group_name_limiter.h"
 
-#include "platform/codepage.h"
 #include "platform/utf16.h"
 
 #include <algorithm>
@@ -10,13 +9,9 @@ namespace ui {
 LimitedText limitGroupName(const std::wstring& previous, const std::wstring& current, std::size_t caret,
                            std::size_t limitBytes, const std::string& codePage) {
     LimitedText result = limitText(previous, current, caret, limitBytes, codePage);
-    std::size_t filteredUnits = 0;
-    for (wchar_t ch : current) {
-        if (ansiCharBytes(ch, codePage) == 0) filteredUnits += static_cast<char32_t>(ch) > 0xFFFF ? 2 : 1;
-    }
     const std::size_t keptUnits = platform::utf16Length(result.text);
     const std::size_t removedUnits = platform::utf16Length(current) - keptUnits;
-    const std::size_t trimmedUnits = removedUnits > filteredUnits ? removedUnits - filteredUnits : 0;
+    const std::size_t trimmedUnits = removedUnits - result.filteredUnits;
     result.caret = std::min(caret > trimmedUnits ? caret - trimmedUnits : 0, keptUnits);
     return result;
 }

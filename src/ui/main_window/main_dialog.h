@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/main_window/book_notices.h"
 #include "ui/main_window/destination_form.h"
 #include "ui/main_window/destination_sort.h"
 #include "ui/services/editor_services.h"
@@ -103,6 +104,9 @@ public:
     virtual void cancelClicked();
     // Asks whether to save a changed book and saves it; true means go on.
     bool saveIfModified();
+    // Saves the open book, asking first when the save would remove what the load left out;
+    // false when the user declined or the save failed.
+    bool saveOpenBook();
     // The file combo: a choice made while its list is closed, and the closing of its list.
     // entryChosen: the user picked an entry (the combo's current one) rather than dismissing the list.
     void fileComboSelectionChanged();
@@ -154,6 +158,7 @@ private:
     bool newEntry_ = true;
     ui::DestinationFields fields_;
     int nameError_ = 0;
+    ui::BookOnDisk disk_;
     std::vector<int> helpContexts_;
     // Qt hides the combo's list before it applies the pick, so the close-up waits for the event
     // loop; a selection change meanwhile is the pick itself and only marks an entry as chosen.

@@ -12,6 +12,17 @@
 #include "ui/main_window/destination_list_model.h"
 #include "ui/services/qt_text.h"
 
+namespace {
+
+// A new book is named with the catalogue's default name; where the code page cannot hold that
+// name (a Japanese catalogue under a Western code page), with one every code page holds, so that
+// it is never written without a name.
+void nameNewBook(addressbook::Book& book, const std::wstring& defaultName) {
+    if (book.setName(defaultName) != 0 || book.name().empty()) book.setName(L"Address Book");
+}
+
+}  // namespace
+
 bool CAddressBookEditorDlg::chooseAndOpenBook() {
     if (!target_.empty()) {
         // The driver names the book to edit: never create it, never ask for another.
@@ -57,11 +68,12 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
             message(15, path);
             return false;
         }
+        ui::BookOnDisk disk;
         if (load) {
-            const int loaded = book->load();
+            const int loaded = ui::loadBook(*book, disk);
             if (loaded == addressbook::file::NotFound && create) {
-                book->setName(text(L"default_address_name"));
-                if (book->save() != addressbook::file::Ok) {
+                nameNewBook(*book, text(L"default_address_name"));
+                if (ui::saveBook(*book, disk) != addressbook::file::Ok) {
                     message(17);
                     return false;
                 }
@@ -73,8 +85,8 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
                 return false;
             }
         } else {
-            book->setName(text(L"default_address_name"));
-            if (create && book->save() != addressbook::file::Ok) {
+            nameNewBook(*book, text(L"default_address_name"));
+            if (create && ui::saveBook(*book, disk) != addressbook::file::Ok) {
                 message(18);
                 return false;
             }
@@ -84,6 +96,8 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
         selected_ = nullptr;
         model_->setRows({});
         book_ = std::move(book);
+        disk_ = disk;
+        ui::BookNotices(wording_, *services_.messages, this).entriesLeftOut(disk_);
         return true;
     } catch (...) {
         return false;

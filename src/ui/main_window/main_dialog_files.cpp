@@ -40,13 +40,7 @@ bool CAddressBookEditorDlg::saveIfModified() {
                 message(1);
                 return false;
             }
-            // A book that could not be written is kept open with its changes, so nothing the user
-            // asked to save is thrown away.
-            if (book_->save() != addressbook::file::Ok) {
-                message(18);
-                return false;
-            }
-            return true;
+            return saveOpenBook();
         }
         case ui::IdNo:
             nameError_ = 0;
@@ -54,6 +48,25 @@ bool CAddressBookEditorDlg::saveIfModified() {
         default:
             return true;
     }
+}
+
+bool CAddressBookEditorDlg::saveOpenBook() {
+    const ui::BookNotices notices(wording_, *services_.messages, this);
+    if (!notices.removalAccepted(disk_)) return false;
+    // Another program (the fax driver, zabtool, another user's editor) may have written the file
+    // since it was read; replacing that version is the user's choice.
+    int saved = ui::saveBookIfUnchanged(*book_, disk_);
+    if (saved == addressbook::file::ChangedElsewhere) {
+        if (!notices.replaceChangedFile()) return false;
+        saved = ui::saveBook(*book_, disk_);
+    }
+    // A book that could not be written is kept open with its changes, so nothing the user asked
+    // to save is thrown away.
+    if (saved != addressbook::file::Ok) {
+        message(18);
+        return false;
+    }
+    return true;
 }
 
 void CAddressBookEditorDlg::okClicked() {
@@ -72,7 +85,9 @@ void CAddressBookEditorDlg::cancelClicked() {
 }
 
 void CAddressBookEditorDlg::showOpenBook() {
+    // The field shows the stored name as it is; only the user's edits are checked.
     controls_.bookNameEdit->setText(ui::toQString(book_->name()));
+    nameError_ = 0;
     resetSort();
     rebuildList();
 }
@@ -158,7 +173,7 @@ bool CAddressBookEditorDlg::importIntoNewBook() {
     if (!openBook(target.path, false, false)) return false;
     const ImportErrors errors = driver.merge(*book_, kMaxImportedDestinations, kMaxImportedGroups);
     if (!errors.empty()) services_.showImportErrors(this, errors);
-    if (book_->save() != addressbook::file::Ok) {
+    if (ui::saveBook(*book_, disk_) != addressbook::file::Ok) {
         message(17);
         return false;
     }

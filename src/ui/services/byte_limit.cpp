@@ -39,50 +39,62 @@ std::size_t ansiCharBytes(wchar_t ch, const std::string& codePage) {
 
 LimitedText limitText(const std::wstring& previous, const std::wstring& current, std::size_t caret,
                       std::size_t limitBytes, const std::string& codePage) {
-    std::size_t removedUnits = 0;
+    // The part just typed, pasted or dropped lies between what the two texts share at their end and
+    // at their start. Only that part is filtered and cut: text the program put into the field (a
+    // stored name the code page cannot hold, say) stays exactly as it was.
+    const std::size_t shorter = std::min(previous.size(), current.size());
+    std::size_t shared = 0;
+    while (shared < shorter && current[current.size() - 1 - shared] == previous[previous.size() - 1 - shared]) {
+        ++shared;
+    }
+    std::size_t head = 0;
+    while (head < shorter - shared && current[head] == previous[head]) ++head;
+    const std::size_t addedEnd = current.size() - shared;
 
-    std::wstring filtered;
-    filtered.reserve(current.size());
-    std::vector<unsigned char> sizes;
-    sizes.reserve(current.size());
     std::size_t total = 0;
-    for (wchar_t ch : current) {
+    for (std::size_t i = 0; i < head; ++i) total += ansiCharBytes(current[i], codePage);
+    for (std::size_t i = addedEnd; i < current.size(); ++i) total += ansiCharBytes(current[i], codePage);
+
+    LimitedText result;
+    std::wstring added;
+    std::vector<unsigned char> sizes;
+    added.reserve(addedEnd - head);
+    sizes.reserve(addedEnd - head);
+    for (std::size_t i = head; i < addedEnd; ++i) {
+        const wchar_t ch = current[i];
         const std::size_t bytes = ansiCharBytes(ch, codePage);
         if (bytes == 0) {
-            removedUnits += utf16Units(ch);
+            result.filteredUnits += utf16Units(ch);
             continue;
         }
-        filtered += ch;
+        added += ch;
         sizes.push_back(static_cast<unsigned char>(bytes));
         total += bytes;
     }
 
-    if (total > limitBytes) {
-        std::size_t shared = 0;
-        while (shared < filtered.size() && shared < previous.size() &&
-               filtered[filtered.size() - 1 - shared] == previous[previous.size() - 1 - shared]) {
-            ++shared;
+    // Cut the new part from its end, so the old head and tail of the text survive.
+    std::size_t removedUnits = result.filteredUnits;
+    std::size_t keep = added.size();
+    while (total > limitBytes && keep > 0) {
+        const std::size_t take = (added[keep - 1] == L'\n' && keep >= 2 && added[keep - 2] == L'\r') ? 2 : 1;
+        for (std::size_t k = 0; k < take; ++k) {
+            --keep;
+            total -= sizes[keep];
+            removedUnits += utf16Units(added[keep]);
         }
-        // Remove backwards from the end of the new part; everything after it is kept as it was.
-        std::size_t end = filtered.size() - shared;
-        std::size_t begin = end;
-        while (total > limitBytes && begin > 0) {
-            std::size_t take = 1;
-            if (filtered[begin - 1] == L'\n' && begin >= 2 && filtered[begin - 2] == L'\r') take = 2;
-            for (std::size_t k = 0; k < take; ++k) {
-                --begin;
-                total -= sizes[begin];
-                removedUnits += utf16Units(filtered[begin]);
-            }
-        }
-        filtered.erase(begin, end - begin);
     }
+    added.resize(keep);
 
-    LimitedText result;
     result.changed = removedUnits > 0;
+    if (!result.changed) {
+        result.text = current;
+        result.caret = caret;
+        return result;
+    }
+    result.text.reserve(head + added.size() + shared);
+    result.text.append(current, 0, head).append(added).append(current, addedEnd, std::wstring::npos);
     result.caret = caret > removedUnits ? caret - removedUnits : 0;
-    result.caret = std::min(result.caret, platform::utf16Length(filtered));
-    result.text = std::move(filtered);
+    result.caret = std::min(result.caret, platform::utf16Length(result.text));
     return result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The live limit of an edit field: characters the code page cannot carry are dropped, and a text
-// longer than the field's byte limit loses characters from the end of what was just typed or
-// pasted, so the old head and tail of the text survive a paste into the middle.
+// The live limit of an edit field, applied to what was just typed, pasted or dropped: characters
+// of it the code page cannot carry are dropped, and when the text exceeds the field's byte limit
+// it loses characters from the end of that part, so the old head and tail of the text survive a
+// paste into the middle. The rest of the text is never touched.
 #include <cstddef>
 #include <string>
 
@@ -11,6 +12,7 @@ struct LimitedText {
     std::wstring text;
     std::size_t caret = 0;  // UTF-16 units; only meaningful when changed
     bool changed = false;
+    std::size_t filteredUnits = 0;  // UTF-16 units dropped because the code page cannot carry them
 };
 
 // previous: the field's text before the change; current: after it; caret: the selection start

@@ -15,10 +15,18 @@ FieldLimiter::FieldLimiter(QLineEdit* edit, std::size_t limitBytes, std::string 
       codePage_(codePage.empty() ? platform::ansiCodePage() : std::move(codePage)),
       rule_(rule),
       previous_(edit->text()) {
+    // Only the user's typing, pasting and dropping is limited (Qt reports those as edits, and
+    // before the change itself); text the program puts in is shown as it is.
+    connect(edit, &QLineEdit::textEdited, this, &FieldLimiter::onTextEdited);
     connect(edit, &QLineEdit::textChanged, this, &FieldLimiter::onTextChanged);
 }
 
-void FieldLimiter::onTextChanged(const QString& text) {
+void FieldLimiter::onTextChanged() {
+    // The field's own text, not the signal's: after a correction Qt still reports the edit's text.
+    if (!busy_) previous_ = edit_->text();
+}
+
+void FieldLimiter::onTextEdited(const QString& text) {
     if (busy_) return;  // our own correction below
     QString settled = text;
     try {

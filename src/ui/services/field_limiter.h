@@ -1,5 +1,6 @@
 #pragma once
-// Keeps one line edit within its byte limit while the user types or pastes.
+// Keeps one line edit within its byte limit while the user types, pastes or drops text; text the
+// program puts into the field is left as it is.
 #include <QObject>
 #include <QString>
 #include <cstddef>
@@ -25,11 +26,13 @@ public:
     std::size_t limitBytes() const { return limitBytes_; }
 
 signals:
-    // After every change of the field, once the text has been limited.
+    // After every change the user makes, once the text has been limited; never for text the
+    // program sets.
     void textSettled(const QString& text);
 
 private:
-    void onTextChanged(const QString& text);
+    void onTextEdited(const QString& text);
+    void onTextChanged();
 
     QLineEdit* edit_;
     std::size_t limitBytes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <variant>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -39,9 +40,11 @@ std::wstring pad(std::wstring text, const Conversion& c, bool numeric) {
     return std::wstring(fill, L' ') + text;
 }
 
-std::wstring format(const std::wstring& format, const Argument& argument) {
+// Each conversion takes the next argument; one of the wrong kind, or beyond the last, produces
+// nothing.
+std::wstring format(const std::wstring& format, const std::vector<Argument>& arguments) {
     std::wstring out;
-    bool used = false;
+    std::size_t next = 0;
     std::size_t i = 0;
     while (i < format.size()) {
         const wchar_t ch = format[i++];
@@ -74,18 +77,18 @@ std::wstring format(const std::wstring& format, const Argument& argument) {
         switch (type) {
         case L's':
         case L'S':
-            if (!used && std::holds_alternative<std::wstring>(argument)) {
-                out += pad(std::get<std::wstring>(argument).substr(0, c.precision), c, false);
+            if (next < arguments.size() && std::holds_alternative<std::wstring>(arguments[next])) {
+                out += pad(std::get<std::wstring>(arguments[next]).substr(0, c.precision), c, false);
             }
-            used = true;
+            ++next;
             break;
         case L'd':
         case L'i':
         case L'u':
-            if (!used && std::holds_alternative<long long>(argument)) {
-                out += pad(std::to_wstring(std::get<long long>(argument)), c, true);
+            if (next < arguments.size() && std::holds_alternative<long long>(arguments[next])) {
+                out += pad(std::to_wstring(std::get<long long>(arguments[next])), c, true);
             }
-            used = true;
+            ++next;
             break;
         default:  // not a conversion this system uses: keep the text
             out.append(format, start, i - start);
@@ -98,11 +101,15 @@ std::wstring format(const std::wstring& format, const Argument& argument) {
 }  // namespace
 
 std::wstring formatWithText(const std::wstring& fmt, const std::wstring& argument) {
-    return format(fmt, Argument(argument));
+    return format(fmt, {Argument(argument)});
 }
 
 std::wstring formatWithNumber(const std::wstring& fmt, long long number) {
-    return format(fmt, Argument(number));
+    return format(fmt, {Argument(number)});
+}
+
+std::wstring formatWithNumbers(const std::wstring& fmt, long long first, long long second) {
+    return format(fmt, {Argument(first), Argument(second)});
 }
 
 }  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// Loading and saving the main window's book while remembering what the window must know of its
+// file beyond the content: the entries the load had to leave out (a save removes them from the
+// file for good) and the file's stamp, which tells whether another program changed it since.
+#include <cstddef>
+
+#include "addressbook/file/book_file.h"
+
+namespace addressbook {
+class Book;
+}
+
+namespace ui {
+
+struct BookOnDisk {
+    std::size_t personsLeftOut = 0;
+    std::size_t groupsLeftOut = 0;
+    bool removalAccepted = false;  // the user agreed that saving removes them
+    addressbook::file::FileStamp stamp;  // the file as last loaded or saved
+
+    bool leavesEntriesOut() const { return personsLeftOut + groupsLeftOut > 0; }
+};
+
+// As the book's own load and save (file result codes; a load leaves the book unmodified, a
+// successful save too), filling disk in.
+int loadBook(addressbook::Book& book, BookOnDisk& disk);
+int saveBook(addressbook::Book& book, BookOnDisk& disk);
+// Saves only over the file disk last saw; when another program changed it, writes nothing and
+// answers ChangedElsewhere.
+int saveBookIfUnchanged(addressbook::Book& book, BookOnDisk& disk);
+
+}  // namespace ui
