@@ -55,6 +55,7 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"warning_same_groupname",
     // Opening and saving shared books.
     // Finding destinations and the window title.
+    L"find_address_placeholder", L"find_count", L"find_destination_placeholder",
     // The help window.
     // vCard files.
     // Mail-client CSV files and adding to an open book.

@@ -1,6 +1,7 @@
 #include "ui/reports/error_report_dialogs.h"
 
 #include "lang/lang.h"
+#include "ui/reports/wrapped_rows.h"
 #include "ui/services/layout_loader.h"
 #include "ui/services/qt_text.h"
 #include "ui/services/text_format.h"
@@ -36,6 +37,8 @@ CErrorReportDlg::CErrorReportDlg(ImportErrors errors, const Lang* lang, QWidget*
             if (message.empty()) continue;
             addRow(std::to_wstring(error.index), message);
         }
+        // A reason cut at the column's edge says nothing.
+        ui::wrapRows(list());
         setReady(true);
     } catch (...) {
         setReady(false);
