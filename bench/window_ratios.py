@@ -2,7 +2,7 @@
 """Side-by-side figures for the editor's window, from an optimised build with the benchmarks:
 
   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZAB_BUILD_TESTS=OFF -DZAB_BUILD_BENCH=ON
-  cmake --build build-bench --target startup_window ui_find_bench
+  cmake --build build-bench --target startup_window startup_minimal ui_find_bench
   bench/window_ratios.py build-bench/bin [--runs 15] [--japanese]
 
 Start-up: launch to first paint of the editor on a book of 2000 destinations against a minimal
@@ -21,6 +21,7 @@ import time
 
 
 def launch(program, args, env):
+    """Runs one start-up and returns its milliseconds from launch to first paint."""
     env = dict(env, ZAB_BENCH_LAUNCHED_NS=str(time.time_ns()))
     out = subprocess.run([program, *args], env=env, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
@@ -30,6 +31,7 @@ def launch(program, args, env):
 
 def startup(bin_dir, runs, japanese):
     program = os.path.join(bin_dir, "startup_window")
+    peer = os.path.join(bin_dir, "startup_minimal")
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ, ZAB_LOCK_DIR=os.path.join(folder, "locks"))
         if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
@@ -38,11 +40,11 @@ def startup(bin_dir, runs, japanese):
             env["ZAB_UI_LANGID"] = "0x0411"
         book = os.path.join(folder, "book.zab")
         subprocess.run([program, "make-book", book, "2000"] + (["japanese"] if japanese else []), check=True)
-        launch(program, ["minimal"], env)  # warm the file cache
+        launch(peer, [], env)  # warm the file cache
         launch(program, ["editor", book], env)
         minimal, editor = [], []
         for _ in range(runs):
-            minimal.append(launch(program, ["minimal"], env))
+            minimal.append(launch(peer, [], env))
             editor.append(launch(program, ["editor", book], env))
     m, e = statistics.median(minimal), statistics.median(editor)
     print(f"start-up, launch to first paint (median of {runs}, platform {env.get('QT_QPA_PLATFORM', 'xcb')}):")

@@ -1,20 +1,14 @@
-// Time from launch to the first painted window: the editor's start-up on a book, or a minimal
-// Qt dialog as the peer. startup_ratio.py runs both side by side. The launcher passes its clock
-// (CLOCK_REALTIME, ns) in ZAB_BENCH_LAUNCHED_NS; the program prints milliseconds since then
-// once its window has been painted, and ends. With ZAB_BENCH_PHASES set it also reports the
-// phases of the editor's start-up on stderr.
+// The editor's start-up as the application runs it when the driver names a book, timed from
+// launch to the first paint of its window; startup_minimal is the peer, and window_ratios.py
+// runs both side by side. The launcher passes its clock (CLOCK_REALTIME, ns) in
+// ZAB_BENCH_LAUNCHED_NS; the program prints the milliseconds since then and ends. With
+// ZAB_BENCH_PHASES set it also reports the phases of the start-up on stderr.
 //
-//   startup_window minimal
 //   startup_window editor BOOK
 //   startup_window make-book BOOK COUNT [japanese]
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QUiLoader>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,55 +24,12 @@
 #include "lang/lang.h"
 #include "ui/main_window/main_dialog.h"
 
+#include "first_paint.h"
+
 namespace {
 
-long long nowNs() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-QElapsedTimer sinceMain;
-bool phases = false;
-
-void phase(const char* name) {
-    if (phases) std::fprintf(stderr, "%-28s %8.2f ms\n", name, sinceMain.nsecsElapsed() / 1e6);
-}
-
-// Prints the time since launch once window has painted, then quits.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* window) { window->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            // The rest of the window paints in the same pass; measure once it is through.
-            QTimer::singleShot(0, [] {
-                phase("painted");
-                const char* launched = std::getenv("ZAB_BENCH_LAUNCHED_NS");
-                const double ms = launched ? (nowNs() - std::atoll(launched)) / 1e6 : sinceMain.nsecsElapsed() / 1e6;
-                std::printf("%.3f\n", ms);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool seen_ = false;
-};
-
-int minimal(QApplication& application) {
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Minimal"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("A minimal dialog.")));
-    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
-    FirstPaint watch(&dialog);
-    dialog.show();
-    return application.exec();
-}
+using startup::phase;
+using startup::phases;
 
 // The editor's own start-up, as the application runs it when the driver names a book.
 int editor(QApplication& application, const std::wstring& book) {
@@ -97,9 +48,29 @@ int editor(QApplication& application, const std::wstring& book) {
     app::InstanceServer server(QString::fromStdWString(name), [] {});
     server.listen(app::instanceSocketName(name));
     phase("instance socket");
+    if (phases) {
+        // The parts of opening, each on its own (the dialog then does them again).
+        QElapsedTimer part;
+        part.start();
+        auto probe = addressbook::createBook(westernLayout, true, book);
+        const int loaded = probe->load();
+        std::fprintf(stderr, "%-28s %8.2f ms (probe, code %d)\n", "book load alone", part.nsecsElapsed() / 1e6, loaded);
+    }
     if (!dialog.initialise()) return 3;
     phase("book opened and listed");
-    FirstPaint watch(&dialog);
+    if (phases) {
+        QElapsedTimer part;
+        part.start();
+        dialog.rebuildList();
+        std::fprintf(stderr, "%-28s %8.2f ms (probe)\n", "list rebuilt alone", part.nsecsElapsed() / 1e6);
+    }
+    startup::FirstPaint watch(&dialog, [] {
+        // What a loader made with the plugin folders costs (it loads the designer plugins).
+        QElapsedTimer probe;
+        probe.start();
+        QUiLoader withPlugins;
+        std::fprintf(stderr, "%-28s %8.2f ms (probe)\n", "loader with plugin folders", probe.nsecsElapsed() / 1e6);
+    });
     dialog.show();
     phase("shown");
     return application.exec();
@@ -124,8 +95,8 @@ int makeBook(const std::wstring& path, int count, bool japanese) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sinceMain.start();
-    phases = std::getenv("ZAB_BENCH_PHASES") != nullptr;
+    startup::sinceMain.start();
+    startup::phases = std::getenv("ZAB_BENCH_PHASES") != nullptr;
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make-book" && argc >= 4) {
         return makeBook(QString::fromLocal8Bit(argv[2]).toStdWString(), std::atoi(argv[3]),
@@ -133,8 +104,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     phase("application");
-    if (mode == "minimal") return minimal(application);
     if (mode == "editor" && argc >= 3) return editor(application, QString::fromLocal8Bit(argv[2]).toStdWString());
-    std::fprintf(stderr, "usage: startup_window minimal | editor BOOK | make-book BOOK COUNT [japanese]\n");
+    std::fprintf(stderr, "usage: startup_window editor BOOK | make-book BOOK COUNT [japanese]\n");
     return 64;
 }

@@ -243,4 +243,13 @@ TEST(MainDialogTitle, NamesTheBookAndMarksUnsavedChangesUntilCtrlS) {
     EXPECT_TRUE(d->isWindowModified());
 }
 
+TEST(MainDialogStartUp, LoadingTheLayoutLeavesThePluginFoldersAsTheyWere) {
+    // The layout loader is made without plugin folders; image and style plugins still need them.
+    const QStringList before = QCoreApplication::libraryPaths();
+    EditorFixture f(false);
+    auto d = f.openOn(kWestern);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(QCoreApplication::libraryPaths(), before);
+}
+
 }  // namespace

@@ -137,7 +137,7 @@ private:
     void setUpKeyboard();
     void indexDestinations();
     void onFilterChanged();
-    std::vector<addressbook::Person*> filteredRows() const;
+    std::vector<addressbook::Person*> filteredRows();
     void showFilterCount();
 
     void onRowChanged(int row);
@@ -180,6 +180,7 @@ private:
     // field lets through.
     std::vector<addressbook::Person*> sortedRows_;
     ui::SearchIndex searchIndex_;
+    bool indexed_ = false;  // searchIndex_ holds sortedRows_
     ui::FilterBox* filter_ = nullptr;
     // Off while the find field reselects the row it kept, so the fields keep what was typed.
     bool followSelection_ = true;

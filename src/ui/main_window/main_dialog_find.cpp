@@ -18,14 +18,20 @@ void CAddressBookEditorDlg::setUpFinding() {
 }
 
 void CAddressBookEditorDlg::indexDestinations() {
-    std::vector<std::vector<std::wstring>> fields;
-    fields.reserve(sortedRows_.size());
-    for (const addressbook::Person* person : sortedRows_) fields.push_back(ui::destinationSearchFields(*person));
-    searchIndex_.assign(fields);
+    // Folded at the first keystroke rather than with every rebuild: most openings never search.
+    searchIndex_.clear();
+    indexed_ = false;
 }
 
-std::vector<addressbook::Person*> CAddressBookEditorDlg::filteredRows() const {
+std::vector<addressbook::Person*> CAddressBookEditorDlg::filteredRows() {
     if (!filter_ || filter_->text().isEmpty()) return sortedRows_;
+    if (!indexed_) {
+        std::vector<std::vector<std::wstring>> fields;
+        fields.reserve(sortedRows_.size());
+        for (const addressbook::Person* person : sortedRows_) fields.push_back(ui::destinationSearchFields(*person));
+        searchIndex_.assign(fields);
+        indexed_ = true;
+    }
     std::vector<addressbook::Person*> rows;
     for (std::size_t i : searchIndex_.matching(filter_->text())) rows.push_back(sortedRows_[i]);
     return rows;
