@@ -17,8 +17,6 @@
 
 namespace {
 
-const std::wstring titleKey = L"dialog_addressbook";
-
 QString toQString(const std::wstring& text) {
     return QString::fromStdWString(text);
 }
@@ -41,7 +39,7 @@ bool CAddressBookEditorApp::InitInstance() {
             app::instanceName(app::executableBaseName(executable), app::currentUserName());
         const std::wstring folder = app::editorFolder();
         if (!instanceMutex_.acquire(name)) {
-            runSecondCopy(folder, name);
+            runSecondCopy(name);
             return false;
         }
         runFirstCopy(folder, name);
@@ -56,11 +54,10 @@ int CAddressBookEditorApp::ExitInstance() {
     return 0;
 }
 
-void CAddressBookEditorApp::runSecondCopy(const std::wstring& folder, const std::wstring& name) {
-    // The running copy decides by title whether the message is meant for it; nothing of this
-    // copy's command line is passed on, and nothing is shown.
-    const Lang lang(app::wordingFolder(folder));
-    app::notifyRunningCopy(app::instanceSocketName(name), toQString(lang.text(titleKey)));
+void CAddressBookEditorApp::runSecondCopy(const std::wstring& name) {
+    // The greeting is the instance name, so the running copy answers whatever its title and
+    // catalogue; nothing of this copy's command line is passed on, and nothing is shown.
+    app::notifyRunningCopy(app::instanceSocketName(name), toQString(name));
 }
 
 void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::wstring& name) {
@@ -94,7 +91,7 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
     const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
-    app::InstanceServer server([&dialog] { return dialog.windowTitle(); },
+    app::InstanceServer server(toQString(name),
                                [&dialog] {
                                    dialog.showNormal();
                                    dialog.raise();

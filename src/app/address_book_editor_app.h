@@ -18,7 +18,7 @@ public:
 
 private:
     void runFirstCopy(const std::wstring& folder, const std::wstring& name);
-    void runSecondCopy(const std::wstring& folder, const std::wstring& name);
+    void runSecondCopy(const std::wstring& name);
 
     app::InstanceLock instanceMutex_;
 };

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-// A longer title is not ours: the message is bounded so a stray client cannot grow it.
+// A longer greeting is not ours: the message is bounded so a stray client cannot grow it.
 constexpr qint64 maxTitleBytes = 4096;
 
 // sockaddr_un holds 108 bytes including the terminating zero.
@@ -51,8 +51,8 @@ bool InstanceLock::acquire(const std::wstring& instanceName) {
     return held_;
 }
 
-InstanceServer::InstanceServer(TitleSource currentTitle, Action bringToFront)
-    : currentTitle_(std::move(currentTitle)), bringToFront_(std::move(bringToFront)) {
+InstanceServer::InstanceServer(QString greeting, Action bringToFront)
+    : greeting_(std::move(greeting)), bringToFront_(std::move(bringToFront)) {
     QObject::connect(&server_, &QLocalServer::newConnection, [this] { onNewConnection(); });
 }
 
@@ -69,7 +69,7 @@ bool InstanceServer::listen(const QString& socketName) {
 void InstanceServer::onNewConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // The sender writes its title and closes; read once everything has arrived.
+        // The sender writes its greeting and closes; read once everything has arrived.
         QPointer<QLocalSocket> guarded(socket);
         auto handle = [this, guarded] {
             if (!guarded) return;
@@ -78,8 +78,7 @@ void InstanceServer::onNewConnection() {
                 return;
             }
             if (guarded->state() == QLocalSocket::ConnectedState) return;  // more may follow
-            const QString title = QString::fromUtf8(guarded->readAll());
-            if (title == currentTitle_()) bringToFront_();
+            if (QString::fromUtf8(guarded->readAll()) == greeting_) bringToFront_();
         };
         QObject::connect(socket, &QLocalSocket::readyRead, socket, handle);
         QObject::connect(socket, &QLocalSocket::disconnected, socket, handle);
@@ -87,12 +86,12 @@ void InstanceServer::onNewConnection() {
     }
 }
 
-bool notifyRunningCopy(const QString& socketName, const QString& title, int timeoutMs) {
+bool notifyRunningCopy(const QString& socketName, const QString& greeting, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(title.toUtf8());
-    // An empty title (no catalogue) is a message too: the connection alone carries it.
+    socket.write(greeting.toUtf8());
+    // An empty greeting is a message too: the connection alone carries it.
     if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(timeoutMs)) return false;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);

@@ -1,8 +1,8 @@
 #pragma once
 // One running editor per user. The first copy holds a named lock (tried without waiting) for its
-// whole life and listens on a local socket; a later copy finds the lock taken, sends the title text
-// it looked up in its own catalogue to the socket and ends. The first copy brings its main window
-// to the front when that text equals the window's title.
+// whole life and listens on a local socket; a later copy finds the lock taken, sends its greeting
+// (the instance name) to the socket and ends. The first copy brings its main window to the front
+// when the greeting is its own, whatever the window's title says.
 #include <QLocalServer>
 #include <QString>
 #include <functional>
@@ -40,12 +40,10 @@ private:
 // The first copy's end of the socket.
 class InstanceServer {
 public:
-    using TitleSource = std::function<QString()>;
     using Action = std::function<void()>;
 
-    // currentTitle gives the main window's title (empty while there is none); bringToFront runs
-    // when a later copy sends exactly that title.
-    InstanceServer(TitleSource currentTitle, Action bringToFront);
+    // bringToFront runs when a later copy sends exactly greeting.
+    InstanceServer(QString greeting, Action bringToFront);
     ~InstanceServer();
 
     // Removes a socket left by a copy that died (only the lock holder may do this) and listens.
@@ -55,11 +53,11 @@ private:
     void onNewConnection();
 
     QLocalServer server_;
-    TitleSource currentTitle_;
+    QString greeting_;
     Action bringToFront_;
 };
 
-// The later copy's end: sends title to a running copy. False when no copy answered.
-bool notifyRunningCopy(const QString& socketName, const QString& title, int timeoutMs = 2000);
+// The later copy's end: sends greeting to a running copy. False when no copy answered.
+bool notifyRunningCopy(const QString& socketName, const QString& greeting, int timeoutMs = 2000);
 
 }  // namespace app

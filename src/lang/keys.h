@@ -57,6 +57,7 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"warning_codepage_unknown", L"warning_file_changed_elsewhere", L"warning_save_drops_unreadable",
     L"warning_unreadable_entries",
     // Finding destinations and the window title.
+    L"find_address_placeholder", L"find_count", L"find_destination_placeholder",
     // The help window.
     L"help_back", L"help_contents", L"help_forward", L"help_index", L"help_missing", L"help_search",
     L"help_window",

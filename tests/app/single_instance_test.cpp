@@ -69,39 +69,34 @@ TEST_F(SingleInstance, UnusableLockFolderCountsAsSecondCopy) {
     EXPECT_FALSE(lock.acquire(name_));
 }
 
-TEST_F(SingleInstance, MatchingTitleBringsTheRunningCopyToFront) {
+TEST_F(SingleInstance, ItsOwnGreetingBringsTheRunningCopyToFront) {
     int raised = 0;
-    QString title = QStringLiteral("Address book");
-    app::InstanceServer server([&title] { return title; }, [&raised] { ++raised; });
+    const QString greeting = QString::fromStdWString(name_);
+    app::InstanceServer server(greeting, [&raised] { ++raised; });
     const QString socket = app::instanceSocketName(name_);
     ASSERT_TRUE(server.listen(socket));
 
-    ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("Address book")));
+    ASSERT_TRUE(app::notifyRunningCopy(socket, greeting));
     EXPECT_TRUE(pumpUntil([&] { return raised == 1; }));
 
-    // Another title (another catalogue, or another program) leaves the window alone.
-    ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("Address book ")));
+    // Anything else (another program, a stray client) leaves the window alone.
+    ASSERT_TRUE(app::notifyRunningCopy(socket, greeting + QLatin1Char(' ')));
     ASSERT_TRUE(app::notifyRunningCopy(socket, QString()));
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(raised, 1);
-
-    // Without a catalogue both copies have the empty title, and it still matches.
-    title.clear();
-    ASSERT_TRUE(app::notifyRunningCopy(socket, QString()));
-    EXPECT_TRUE(pumpUntil([&] { return raised == 2; }));
 }
 
 TEST_F(SingleInstance, ListeningReplacesASocketLeftByADeadCopy) {
     const QString socket = app::instanceSocketName(name_);
     {
-        app::InstanceServer dead([] { return QString(); }, [] {});
+        app::InstanceServer dead(QStringLiteral("T"), [] {});
         ASSERT_TRUE(dead.listen(socket));
     }
     QFile stale(socket);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));  // a plain file where the socket was
     stale.close();
     int raised = 0;
-    app::InstanceServer server([] { return QStringLiteral("T"); }, [&raised] { ++raised; });
+    app::InstanceServer server(QStringLiteral("T"), [&raised] { ++raised; });
     ASSERT_TRUE(server.listen(socket));
     ASSERT_TRUE(app::notifyRunningCopy(socket, QStringLiteral("T")));
     EXPECT_TRUE(pumpUntil([&] { return raised == 1; }));

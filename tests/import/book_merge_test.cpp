@@ -67,6 +67,9 @@ struct RealCase {
 
 class MergeReal : public testing::TestWithParam<RealCase> {};
 
+// ctest lists each case by its name rather than its bytes.
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(MergeReal, ErrorsAndResult) {
     const auto& c = GetParam();
     TempFolder folder;

@@ -20,12 +20,16 @@ Rows rowsOf(const Csv::table_t& table) {
 }
 
 struct TokeniseCase {
+    const char* name;
     const wchar_t* text;
     bool ok;
     Rows rows;
 };
 
 class Tokenise : public testing::TestWithParam<TokeniseCase> {};
+
+// ctest lists each case by its name rather than its bytes.
+void PrintTo(const TokeniseCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(Tokenise, GivesRowsAndCells) {
     const auto& c = GetParam();
@@ -35,21 +39,22 @@ TEST_P(Tokenise, GivesRowsAndCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Tokenise, testing::Values(
-    TokeniseCase{L"a,b\r\nc", true, {{L"a", L"b"}, {L"c"}}},
-    TokeniseCase{L"a,b\r\n", true, {{L"a", L"b"}}},
-    TokeniseCase{L"a,\r\n", true, {{L"a", L""}}},
-    TokeniseCase{L",,", true, {{L"", L"", L""}}},
-    TokeniseCase{L"\"x,\"\"y\"\"\",z", true, {{L"x,\"y\"", L"z"}}},
-    TokeniseCase{L"ab\"c", true, {{L"ab\"c"}}},
-    TokeniseCase{L"\"ab\"cd", true, {{L"abcd"}}},
-    TokeniseCase{L"\"a\r\nb\"", true, {{L"a\r\nb"}}},
-    TokeniseCase{L"a,\"b", false, {}},
-    TokeniseCase{L"\"", false, {}},
-    TokeniseCase{L"", true, {}},
-    TokeniseCase{L"a,\"\"", true, {{L"a"}}},
-    TokeniseCase{L"a\n\n\nb", true, {{L"a"}, {L""}, {L"b"}}},
-    TokeniseCase{L"\n", true, {{L""}}},
-    TokeniseCase{L"a\rb", true, {{L"a"}, {L"b"}}}));
+    TokeniseCase{"TwoRowsWithoutFinalLineEnd", L"a,b\r\nc", true, {{L"a", L"b"}, {L"c"}}},
+    TokeniseCase{"FinalLineEndAddsNoRow", L"a,b\r\n", true, {{L"a", L"b"}}},
+    TokeniseCase{"TrailingCommaGivesEmptyCell", L"a,\r\n", true, {{L"a", L""}}},
+    TokeniseCase{"OnlyCommas", L",,", true, {{L"", L"", L""}}},
+    TokeniseCase{"QuotedCommaAndDoubledQuotes", L"\"x,\"\"y\"\"\",z", true, {{L"x,\"y\"", L"z"}}},
+    TokeniseCase{"QuoteInsideUnquotedCell", L"ab\"c", true, {{L"ab\"c"}}},
+    TokeniseCase{"TextAfterClosingQuoteJoins", L"\"ab\"cd", true, {{L"abcd"}}},
+    TokeniseCase{"QuotedLineBreak", L"\"a\r\nb\"", true, {{L"a\r\nb"}}},
+    TokeniseCase{"UnterminatedQuote", L"a,\"b", false, {}},
+    TokeniseCase{"LoneQuote", L"\"", false, {}},
+    TokeniseCase{"EmptyText", L"", true, {}},
+    TokeniseCase{"EmptyQuotedLastCellDropped", L"a,\"\"", true, {{L"a"}}},
+    TokeniseCase{"RunOfBlankLines", L"a\n\n\nb", true, {{L"a"}, {L""}, {L"b"}}},
+    TokeniseCase{"LoneLineFeed", L"\n", true, {{L""}}},
+    TokeniseCase{"LoneCarriageReturnSplits", L"a\rb", true, {{L"a"}, {L"b"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvTable, NulIsAnOrdinaryCharacter) {
     Csv::table_t table;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +63,9 @@ struct Conversion {
 
 class LegacyConversion : public testing::TestWithParam<Conversion> {};
 
+// ctest lists each case by its column and cell rather than its bytes.
+void PrintTo(const Conversion& c, std::ostream* os) { *os << "column " << c.column << " cell [" << c.cell << "]"; }
+
 TEST_P(LegacyConversion, CellBecomesFieldValue) {
     const auto& c = GetParam();
     TempFolder folder;
@@ -81,7 +86,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyConversion, testing::Values(
     Conversion{15, "", 11, L"h323"}, Conversion{15, "H.323", 11, L"h323"}, Conversion{15, "SIP", 11, L"sip"},
     Conversion{15, "sip", 11, L""},
     Conversion{17, "0", 13, L"off"}, Conversion{17, "1", 13, L"on"}, Conversion{17, "on", 13, L""},
-    Conversion{8, "\"a,b\"", 5, L"a,b"}));
+    Conversion{8, "\"a,b\"", 5, L"a,b"}),
+    [](const auto& info) {
+        // Column9_G3_2: the column and the cell, with every other character as an underscore.
+        std::string cell = info.param.cell.empty() ? "empty" : info.param.cell;
+        for (char& ch : cell) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return "Column" + std::to_string(info.param.column) + "_" + cell + "_" + std::to_string(info.index);
+    });
 
 struct ResultCase {
     const char* name;
@@ -90,6 +103,8 @@ struct ResultCase {
 };
 
 class LegacyResult : public testing::TestWithParam<ResultCase> {};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(LegacyResult, Code) {
     TempFolder folder;
@@ -155,6 +170,8 @@ struct SplitCase {
 };
 
 class LegacyGroupSplit : public testing::TestWithParam<SplitCase> {};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "cell [" << c.cell << "]"; }
 
 TEST_P(LegacyGroupSplit, NamesOfColumnSix) {
     TempFolder folder;

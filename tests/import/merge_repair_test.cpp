@@ -30,6 +30,9 @@ struct RepairCase {
 
 class MergeRepair : public testing::TestWithParam<RepairCase> {};
 
+// ctest lists each case by its name rather than its bytes.
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(MergeRepair, ReportsAndRepairs) {
     const auto& c = GetParam();
     auto parser = std::make_unique<Parser>();

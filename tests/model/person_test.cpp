@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "model_fixture.h"
 
 using namespace model_test;
@@ -87,6 +89,9 @@ struct SetAllCase {
 
 class PersonSetAll : public ::testing::TestWithParam<SetAllCase> {};
 
+// ctest lists each case by what it tries rather than its bytes.
+void PrintTo(const SetAllCase& c, std::ostream* os) { *os << c.what; }
+
 TEST_P(PersonSetAll, ReportsEveryProblemInOrder)
 {
     const SetAllCase& c = GetParam();
@@ -114,7 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         SetAllCase{"fax checked against the new line type", false,
                    fullForm({.name = L"Taro", .fax = L"0312P12", .lineType = L"g4"}), false, {{100, 1}}},
         SetAllCase{"no address key given: completeness not judged", false, PersonValues().add(0, L"Taro"), false, {}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+        // "bad name and bad fax" becomes BadNameAndBadFax.
+        std::string name;
+        bool upper = true;
+        for (const char* ch = info.param.what; *ch; ++ch) {
+            if (!std::isalnum(static_cast<unsigned char>(*ch))) {
+                upper = true;
+            } else {
+                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*ch))) : *ch;
+                upper = false;
+            }
+        }
+        return name;
+    });
 
 TEST(Person, SetAllWithoutAnErrorListStopsAtTheFirstFailure)
 {

@@ -154,6 +154,9 @@ TEST(FileChoice, ConfirmedNamesAreCheckedAsTheOpenAndSaveDialogsDo) {
                             {M::Save, noFolder, C::FolderMissing}, {M::Save, dir.path(), C::NotAFile}};
     if (!QFileInfo(readOnly).isWritable()) cases.push_back({M::Save, readOnly, C::ReadOnly});  // not as root
     for (const Case& c : cases) EXPECT_EQ(ui::checkChosenFile(c.mode, c.path), c.expected) << c.path.toStdString();
+    // A source to read (an import) must exist: no offer to create it.
+    EXPECT_EQ(ui::checkChosenFile(M::Open, missing, true), C::Missing);
+    EXPECT_EQ(ui::checkChosenFile(M::Open, existing, true), C::Accept);
 }
 
 TEST_F(FileCommands, ComboChoosingTheOpenFileDoesNothingAndAnotherOneSwitches) {
@@ -341,6 +344,12 @@ TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
     }
     EXPECT_EQ(choices->requests[0].descriptions, ui::importDescriptions(f.lang()));
     EXPECT_EQ(choices->requests[0].extension, L"csv");
+    EXPECT_TRUE(choices->requests[0].mustExist);
+    EXPECT_FALSE(choices->requests[1].mustExist);
+    // Both dialogs start in the open book's folder.
+    for (const ui::FileChoice& request : choices->requests) {
+        EXPECT_EQ(request.initialFolder, QFileInfo(QString::fromStdWString(first)).absolutePath().toStdWString());
+    }
     EXPECT_EQ(choices->requests[1].mode, ui::FileChoice::Mode::Save);
     EXPECT_EQ(choices->requests[1].descriptions, std::vector<std::wstring>{f.text(L"file_mask")});
 

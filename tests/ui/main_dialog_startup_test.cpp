@@ -34,7 +34,8 @@ TEST(MainDialogStart, AnEmptyBookShowsOnlyTheNewEntryRow) {
     EXPECT_EQ(d->recentFiles().files(), std::vector<std::wstring>{file});
     EXPECT_EQ(d->controls().fileCombo->currentText().toStdWString(), file);
     EXPECT_EQ(d->helpContexts(), std::vector<int>{0});
-    EXPECT_EQ(d->windowTitle().toStdWString(), f.text(L"dialog_addressbook"));
+    // The title names the book and its file ("[*]" is where a change shows its marker).
+    EXPECT_EQ(d->windowTitle().toStdWString(), L"[*]My book - empty.zab - " + f.text(L"dialog_addressbook"));
     EXPECT_FALSE(d->windowIcon().isNull());
     EXPECT_FALSE(d->book()->isModified());
     EXPECT_TRUE(f.messages->shown.empty());

@@ -29,6 +29,13 @@ TEST(ErrorReport, ShowsOneRowPerRecordWithAKnownTextNumberedByRecordIndex) {
     EXPECT_EQ(list->headerItem()->text(0).toStdWString(), lang->text(L"info_item"));
     EXPECT_EQ(list->columnWidth(1), 360);
     EXPECT_EQ(dialog.windowTitle().toStdWString(), lang->text(L"dialog_error_report"));
+
+    // In a narrow window each reason still shows whole, wrapped over lines, and as a tool tip.
+    EXPECT_EQ(list->topLevelItem(1)->toolTip(1), cell(list, 1, 1));
+    dialog.resize(dialog.minimumSize());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(list->visualItemRect(list->topLevelItem(1)).height(), 2 * list->fontMetrics().height());
 }
 
 TEST(ErrorReport, NoCatalogueGivesNoRows) {

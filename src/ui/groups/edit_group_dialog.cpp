@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -79,6 +80,7 @@ EditGroupDialog::EditGroupDialog(bool westernLayout, std::shared_ptr<addressbook
 EditGroupDialog::~EditGroupDialog() {
     if (memberModel_) memberModel_->clear();
     if (candidateModel_) candidateModel_->clear();
+    allCandidates_.clear();
 }
 
 int EditGroupDialog::exec() {
@@ -97,6 +99,7 @@ bool EditGroupDialog::findControls() {
     c.addressTypeCombo = child<QComboBox>(this, "addressTypeCombo");
     c.deviceModeCheck = child<QCheckBox>(this, "deviceModeCheck");
     c.candidateList = child<QTableView>(this, "candidateList");
+    c.candidateFilterEdit = child<QLineEdit>(this, "candidateFilterEdit");
     c.addMemberButton = child<QPushButton>(this, "addMemberButton");
     c.okButton = child<QPushButton>(this, "okButton");
     c.helpButton = child<QPushButton>(this, "helpButton");
@@ -117,12 +120,14 @@ bool EditGroupDialog::initialise() {
     if (!hasLayout_ || !book_) return false;
     try {
         setUpTexts();
+        setUpFinding();
         fillGroupList();
         setUpAddressTypes();
         setUpLists();
         refreshCandidates();
         refreshMembers();
         connectControls();
+        setUpKeyboard();
         initialised_ = true;
         return true;
     } catch (...) {
@@ -297,6 +302,7 @@ void EditGroupDialog::refreshMembers() {
 
 void EditGroupDialog::refreshCandidates() {
     candidateModel_->clear();
+    allCandidates_.clear();
     const int position = addressTypePosition();
     const bool device = deviceMode();
     const ui::GroupAddressType& type = ui::groupAddressTypes()[static_cast<std::size_t>(position)];
@@ -305,13 +311,12 @@ void EditGroupDialog::refreshCandidates() {
     std::vector<addressbook::Address*> candidates =
         ui::candidateAddresses(*book_, device ? 400 : type.key, device ? L"on" : L"off");
     ui::sortAddresses(candidates, candidateSort_.column(), candidateSort_.ascending(candidateSort_.column()));
-    candidateModel_->setRows(std::move(candidates));
-    spanPlaceholder(controls_.candidateList, candidateModel_);
-    updateAddMemberEnable();
+    allCandidates_ = std::move(candidates);
+    indexCandidates();
+    showCandidates();
     controls_.candidateList->horizontalHeader()->setSortIndicator(
         candidateSort_.column(),
         candidateSort_.ascending(candidateSort_.column()) ? Qt::AscendingOrder : Qt::DescendingOrder);
-    selectFirstRow(controls_.candidateList);
 }
 
 void EditGroupDialog::updateAddMemberEnable() {

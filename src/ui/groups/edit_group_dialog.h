@@ -9,11 +9,13 @@
 
 #include "ui/groups/group_dialog_context.h"
 #include "ui/groups/group_sort.h"
+#include "ui/services/search_text.h"
 
 class Lang;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -25,6 +27,7 @@ class Group;
 }  // namespace addressbook
 
 namespace ui {
+class FilterBox;
 class GroupAddressModel;
 
 struct EditGroupControls {
@@ -37,6 +40,7 @@ struct EditGroupControls {
     QComboBox* addressTypeCombo = nullptr;
     QCheckBox* deviceModeCheck = nullptr;
     QTableView* candidateList = nullptr;
+    QLineEdit* candidateFilterEdit = nullptr;  // optional: the find field over the candidates
     QPushButton* addMemberButton = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* helpButton = nullptr;
@@ -115,6 +119,11 @@ private:
     static void spanPlaceholder(QTableView* view, const ui::GroupAddressModel* model);
     int selectedRow(QTableView* view) const;
     void updateAddMemberEnable();
+    void setUpFinding();
+    void setUpKeyboard();
+    void indexCandidates();
+    void showCandidates();
+    std::vector<addressbook::Address*> filteredCandidates() const;
 
     bool westernLayout_;
     std::shared_ptr<addressbook::Book> book_;
@@ -131,4 +140,10 @@ private:
     ui::AddressSortState candidateSort_;
     std::wstring totalText_;
     std::wstring kenText_;
+
+    // Every candidate in display order and their folded texts; the list shows those the find
+    // field lets through.
+    std::vector<addressbook::Address*> allCandidates_;
+    ui::SearchIndex candidateIndex_;
+    ui::FilterBox* candidateFilter_ = nullptr;
 };

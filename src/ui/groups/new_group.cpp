@@ -8,6 +8,8 @@
 #include "ui/services/field_limiter.h"
 #include "ui/groups/group_name_limiter.h"
 #include "ui/services/layout_loader.h"
+#include "ui/services/help_icon.h"
+#include "ui/services/mnemonics.h"
 #include "ui/services/qt_text.h"
 
 #include <QLabel>
@@ -80,6 +82,8 @@ bool NewGroup::initialise() {
         }
         if (nameLabel_) nameLabel_->setText(ui::toQString(text(L"group_name")));
         if (phoneticLabel_) phoneticLabel_->setText(ui::toQString(text(L"group_name_furigana")));
+        ui::applyMnemonics(this);
+        ui::setHelpIcon(helpButton_);
         okButton_->setText(ui::toQString(text(L"ok")));
         if (cancelButton_) cancelButton_->setText(ui::toQString(text(L"cancel")));
         if (helpButton_) {

@@ -67,10 +67,13 @@ QStringList nameFilters(const std::vector<std::wstring>& descriptions, const std
     return filters;
 }
 
-ChosenFile checkChosenFile(FileChoice::Mode mode, const QString& path) {
+ChosenFile checkChosenFile(FileChoice::Mode mode, const QString& path, bool mustExist) {
     const QFileInfo file(path);
     if (!file.absoluteDir().exists()) return ChosenFile::FolderMissing;
-    if (!file.exists()) return mode == FileChoice::Mode::Open ? ChosenFile::AskCreate : ChosenFile::Accept;
+    if (!file.exists()) {
+        if (mode == FileChoice::Mode::Save) return ChosenFile::Accept;
+        return mustExist ? ChosenFile::Missing : ChosenFile::AskCreate;
+    }
     if (!file.isFile()) return ChosenFile::NotAFile;
     if (mode == FileChoice::Mode::Open) return ChosenFile::Accept;
     if (!file.isWritable()) return ChosenFile::ReadOnly;

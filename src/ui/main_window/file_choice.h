@@ -35,12 +35,13 @@ enum class ChosenFile {
     Accept,
     FolderMissing,  // the folder of the name does not exist
     AskCreate,      // open: no such file yet, the user is asked whether to create it
+    Missing,        // open, the file must exist: no such file
     AskOverwrite,   // save: the file exists, the user is asked whether to replace it
     ReadOnly,       // save: the file exists and cannot be written
     NotAFile,       // the name is a folder or something else that is not a plain file
 };
 
 // What a confirmed name leads to before the choice is accepted.
-ChosenFile checkChosenFile(FileChoice::Mode mode, const QString& path);
+ChosenFile checkChosenFile(FileChoice::Mode mode, const QString& path, bool mustExist = false);
 
 }  // namespace ui

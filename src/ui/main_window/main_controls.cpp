@@ -56,6 +56,8 @@ bool MainControls::bind(QWidget* root, bool westernLayout) {
     find(root, bookNameLabel, "bookNameLabel", complete);
     find(root, bookNameEdit, "bookNameEdit", complete);
     find(root, destinationList, "destinationList", complete);
+    filterEdit = root->findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+    filterCount = root->findChild<QLabel*>(QStringLiteral("filterCount"));
     find(root, addButton, "addButton", complete);
     find(root, updateButton, "updateButton", complete);
     find(root, deleteButton, "deleteButton", complete);

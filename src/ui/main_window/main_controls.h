@@ -24,6 +24,8 @@ struct MainControls {
     QLabel* bookNameLabel = nullptr;
     QLineEdit* bookNameEdit = nullptr;
     QTableView* destinationList = nullptr;
+    QLineEdit* filterEdit = nullptr;         // optional: the find field above the list
+    QLabel* filterCount = nullptr;           // optional: how many destinations it shows
     QPushButton* addButton = nullptr;
     QPushButton* updateButton = nullptr;
     QPushButton* deleteButton = nullptr;

@@ -19,6 +19,7 @@
 
 #include "addressbook/book.h"
 #include "lang/lang.h"
+#include "ui/main_window/book_folder_choice.h"
 #include "ui/main_window/choice_lists.h"
 #include "ui/main_window/destination_list_model.h"
 #include "ui/services/field_limiter.h"
@@ -58,6 +59,7 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
       services_(services.completed(wording)),
       internationalLines_(ui::internationalLinesFromMarker(services_.markerFile)),
       form_(wording, choicesFor(wording, westernLayout, internationalLines_)) {
+    services_.files = std::make_shared<ui::StartInBookFolder>(services_.files, [this] { return recent_.first(); });
     setWindowTitle(ui::toQString(text(L"dialog_addressbook")));
     if (QFile::exists(ui::iconPath(kIconId))) setWindowIcon(QIcon(ui::iconPath(kIconId)));
     setSizeGripEnabled(true);
@@ -132,6 +134,8 @@ bool CAddressBookEditorDlg::initialise() {
         setUpLimiters();
         connectControls();
         connectFileCombo();
+        setUpFinding();
+        setUpKeyboard();
 
         if (!chooseAndOpenBook()) return false;
         fillFileCombo();

@@ -14,6 +14,7 @@
 #include "ui/services/editor_services.h"
 #include "ui/main_window/main_controls.h"
 #include "ui/main_window/recent_files.h"
+#include "ui/services/search_text.h"
 
 class Lang;
 class QWindow;
@@ -25,6 +26,7 @@ class Person;
 
 namespace ui {
 class DestinationListModel;
+class FilterBox;
 }  // namespace ui
 
 class CAddressBookEditorDlg : public QDialog {
@@ -80,6 +82,13 @@ public:
     void updateDestination();
     void deleteDestination();
 
+    // Ctrl+S: saves the book and keeps the window open.
+    void saveBook();
+    // Names the open book and its file, with a marker while it has unsaved changes.
+    void updateTitle();
+    // Every destination in display order, whatever the find field holds.
+    const std::vector<addressbook::Person*>& allRows() const { return sortedRows_; }
+
 protected:
     // Return in a field does not close the window; on a button it presses that button.
     void keyPressEvent(QKeyEvent* event) override;
@@ -128,6 +137,13 @@ private:
     bool nonJapanese() const;
     std::wstring text(const wchar_t* key) const;
 
+    void setUpFinding();
+    void setUpKeyboard();
+    void indexDestinations();
+    void onFilterChanged();
+    std::vector<addressbook::Person*> filteredRows();
+    void showFilterCount();
+
     void onRowChanged(int row);
     void onColumnClicked(int column);
     void onDoubleClicked();
@@ -164,4 +180,13 @@ private:
     // loop; a selection change meanwhile is the pick itself and only marks an entry as chosen.
     bool closeUpPending_ = false;
     bool entryChosen_ = false;
+
+    // Every destination in display order and their folded texts; the list shows those the find
+    // field lets through.
+    std::vector<addressbook::Person*> sortedRows_;
+    ui::SearchIndex searchIndex_;
+    bool indexed_ = false;  // searchIndex_ holds sortedRows_
+    ui::FilterBox* filter_ = nullptr;
+    // Off while the find field reselects the row it kept, so the fields keep what was typed.
+    bool followSelection_ = true;
 };

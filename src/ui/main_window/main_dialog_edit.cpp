@@ -16,7 +16,8 @@ void CAddressBookEditorDlg::addDestination() {
     guarded([this] {
         if (!book_) return;
         fields_ = controls_.readFields();
-        if (model_->destinationCount() >= ui::kMaxDestinations) {
+        // Every destination counts, not only those the find field shows.
+        if (static_cast<int>(sortedRows_.size()) >= ui::kMaxDestinations) {
             message(12);
             return;
         }
@@ -72,6 +73,7 @@ void CAddressBookEditorDlg::onBookNameChanged(const QString& name) {
     if (!book_) return;
     try {
         nameError_ = book_->setName(ui::toWString(name));
+        updateTitle();
     } catch (...) {
     }
 }

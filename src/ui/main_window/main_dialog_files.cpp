@@ -161,6 +161,7 @@ void CAddressBookEditorDlg::browseForBook() {
 
 bool CAddressBookEditorDlg::importIntoNewBook() {
     ui::FileChoice source = ui::fileChoice(ui::FileChoice::Mode::Open, ui::importDescriptions(wording_), L"csv");
+    source.mustExist = true;  // an import has nothing to create
     if (!services_.files->choose(this, source) || source.path.empty()) return false;
     const int kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
     ParserDriver driver(kind, wording_);

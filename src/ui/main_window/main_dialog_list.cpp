@@ -24,9 +24,13 @@ void CAddressBookEditorDlg::rebuildList() {
     const bool ascending = sort_.ascending(column);
     ui::sortDestinations(rows, column, ascending);
     selected_ = nullptr;
-    model_->setRows(std::move(rows));
+    sortedRows_ = std::move(rows);
+    indexDestinations();
+    model_->setRows(filteredRows());
     controls_.destinationList->horizontalHeader()->setSortIndicator(column,
                                                                     ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showFilterCount();
+    updateTitle();
     selectRow(0);
 }
 
@@ -39,7 +43,7 @@ void CAddressBookEditorDlg::selectRow(int row) {
 }
 
 void CAddressBookEditorDlg::onRowChanged(int row) {
-    if (row < 0) return;
+    if (row < 0 || !followSelection_) return;
     if (row == 0) {
         newEntry_ = true;
         selected_ = nullptr;
@@ -83,6 +87,7 @@ void CAddressBookEditorDlg::editGroups() {
     context.showHelp = [this](const std::wstring&) { showHelp(); };
     EditGroupDialog dialog(westernLayout_, book_, wording_, context, this);
     dialog.exec();
+    updateTitle();
     // The group editor pushed its help context when it was made. Groups refer to addresses, not
     // destinations, so the list stays as it is.
     if (!helpContexts_.empty()) helpContexts_.pop_back();

@@ -3,6 +3,7 @@
 #include "lang/lang.h"
 #include "ui/help/help_service.h"
 #include "ui/help/help_topics.h"
+#include "ui/reports/wrapped_rows.h"
 #include "ui/services/layout_loader.h"
 #include "ui/services/qt_text.h"
 #include "ui/services/text_format.h"
@@ -38,6 +39,8 @@ CErrorReportDlg::CErrorReportDlg(ImportErrors errors, const Lang* lang, QWidget*
             if (message.empty()) continue;
             addRow(std::to_wstring(error.index), message);
         }
+        // A reason cut at the column's edge says nothing.
+        ui::wrapRows(list());
         setReady(true);
     } catch (...) {
         setReady(false);

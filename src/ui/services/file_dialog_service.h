@@ -13,6 +13,7 @@ struct FileChoice {
     std::vector<std::wstring> descriptions;  // one filter per description, each "*." + extension
     std::wstring extension;                  // without the leading dot
     std::wstring initialFolder;              // empty: wherever the dialog starts
+    bool mustExist = false;                  // open: a name that does not exist is refused, not created
     int filterIndex = 1;                     // in and out, 1-based
     std::wstring path;                       // in and out
 };

@@ -2,12 +2,29 @@
 
 #include "ui/services/bitmap.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QUiLoader>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ui {
 namespace {
+
+// The layouts use no designer plugins, but a loader loads every one it finds in the plugin
+// folders when it is made (Qt Quick's among them), which costs more than the rest of the
+// start-up. Make it with no plugin folders, and give the application its folders back.
+class NoPluginFolders {
+public:
+    NoPluginFolders() : saved_(QCoreApplication::libraryPaths()) { QCoreApplication::setLibraryPaths({}); }
+    ~NoPluginFolders() { QCoreApplication::setLibraryPaths(saved_); }
+    NoPluginFolders(const NoPluginFolders&) = delete;
+    NoPluginFolders& operator=(const NoPluginFolders&) = delete;
+
+private:
+    QStringList saved_;
+};
 
 class Loader : public QUiLoader {
 public:
@@ -26,8 +43,11 @@ public:
 QWidget* loadLayout(int templateId, QWidget* parent) {
     QFile file(QStringLiteral(":/dialogs/%1.ui").arg(templateId));
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    Loader loader;
-    return loader.load(&file, parent);
+    const auto loader = [] {
+        const NoPluginFolders quiet;
+        return std::make_unique<Loader>();
+    }();
+    return loader->load(&file, parent);
 }
 
 bool installLayout(QWidget* dialog, int templateId) {
