@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/startup.h"
 #include "import/import_result.h"
+#include "import/mail_csv_parser.h"
 #include "import/parser_driver.h"
 #include "platform/utf16.h"
 
@@ -19,13 +20,24 @@ struct ImportArguments {
     std::string formatName = "legacy";
     std::string source;
     std::string book;
+    std::vector<std::pair<std::wstring, MailField>> columnFields;  // --map, in the order given
+    bool into = false;
 };
 
 int selectorOf(const std::string& format) {
-    static const std::map<std::string, int> selectors = {{"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}};
+    static const std::map<std::string, int> selectors = {{"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}, {"csv", 4}};
     auto it = selectors.find(format);
-    if (it == selectors.end()) throw UsageError("--format takes legacy, tamsin or wrenlet, not '" + format + "'");
+    if (it == selectors.end()) throw UsageError("--format takes legacy, tamsin, wrenlet or csv, not '" + format + "'");
     return it->second;
+}
+
+// "HEADER=KEY": the header may itself hold '=', the key never does.
+std::pair<std::wstring, MailField> columnField(const std::string& text) {
+    const auto equals = text.rfind('=');
+    if (equals == std::string::npos || equals == 0) throw UsageError("--map takes HEADER=KEY, not '" + text + "'");
+    const std::optional<MailField> field = fieldOfMapKey(text.substr(equals + 1));
+    if (!field) throw UsageError("--map KEY is 0-4, 100, 200, group or ignore, not '" + text.substr(equals + 1) + "'");
+    return {argumentText(text.substr(0, equals)), *field};
 }
 
 ImportArguments importArguments(const std::vector<std::string>& args) {
@@ -40,14 +52,45 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
         } else if (arg.rfind("--format=", 0) == 0) {
             parsed.formatName = arg.substr(9);
             parsed.selector = selectorOf(parsed.formatName);
+        } else if (arg == "--map") {
+            if (i + 1 >= args.size()) throw UsageError("--map needs HEADER=KEY");
+            parsed.columnFields.push_back(columnField(args[++i]));
+        } else if (arg.rfind("--map=", 0) == 0) {
+            parsed.columnFields.push_back(columnField(arg.substr(6)));
+        } else if (arg == "--into") {
+            parsed.into = true;
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2) throw UsageError("import takes SOURCE and BOOK");
+    if (!parsed.columnFields.empty() && parsed.selector != 4) throw UsageError("--map needs --format csv");
     parsed.source = positional[0];
     parsed.book = positional[1];
     return parsed;
+}
+
+void printErrors(const ImportErrors& errors) {
+    for (const ImportError& error : errors) {
+        std::cout << error.index << '\t' << error.code << '\t' << platform::toUtf8(importErrorMessageKey(error.code))
+                  << '\n';
+    }
+    std::cout.flush();
+}
+
+// --into: the records join the book as it is on disk; nothing is written when it cannot be loaded.
+int importInto(const Session& session, ParserDriver& driver, const ImportArguments& parsed) {
+    const auto book = makeBook(session, bookPath(parsed.book));
+    if (const int code = book->load(); code != 0) {
+        std::cerr << loadFailureMessage(parsed.book, code) << '\n';
+        return 5;
+    }
+    printErrors(driver.mergeInto(*book, kMaxImportedDestinations, kMaxImportedGroups));
+    if (const int saved = book->save(); saved != 0) {
+        std::cerr << saveFailureMessage(parsed.book, saved) << '\n';
+        return 4;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -64,6 +107,10 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
         return kUsageError;
     }
     driver.parser()->setLanguage(session.language);
+    auto* mailCsv = dynamic_cast<MailCsvParser*>(driver.parser());
+    if (mailCsv) {
+        for (const auto& [header, field] : parsed.columnFields) mailCsv->setHeaderField(header, field);
+    }
 
     const int parsedCode = driver.parse(source);
     if (parsedCode != ParseOk) {
@@ -71,17 +118,18 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
                   << " (" << parsedCode << ")\n";
         return parsedCode;
     }
+    if (mailCsv) {
+        for (const std::wstring& header : mailCsv->unmatchedHeaders())
+            std::cerr << "zabtool: " << parsed.source << ": no column " << platform::toUtf8(header) << " to map\n";
+    }
+    if (parsed.into) return importInto(session, driver, parsed);
 
     // A new book replaces whatever the target held, as the editor's import does once its save
     // dialog has confirmed; nothing is written before the save.
     const auto book = makeBook(session, target);
     book->setName(session.lang->text(L"default_address_name"));
 
-    for (const ImportError& error : driver.merge(*book, kMaxImportedDestinations, kMaxImportedGroups)) {
-        std::cout << error.index << '\t' << error.code << '\t' << platform::toUtf8(importErrorMessageKey(error.code))
-                  << '\n';
-    }
-    std::cout.flush();
+    printErrors(driver.merge(*book, kMaxImportedDestinations, kMaxImportedGroups));
 
     if (const int saved = book->save(); saved != 0) {
         std::cerr << saveFailureMessage(parsed.book, saved) << '\n';

@@ -66,6 +66,12 @@ std::string Parser::inputCodePage() const {
     return platform::ansiCodePage();
 }
 
+std::wstring Parser::language() const {
+    if (languageSet_) return language_;
+    if (lang_ && lang_->hasCatalogue()) return lang_->language();
+    return {};
+}
+
 int Parser::readGuarded(const std::function<int()>& read) {
     try {
         const int result = read();

@@ -45,6 +45,8 @@ public:
     // else none (the ANSI code page is used then).
     void setLanguage(std::wstring language);
     std::string inputCodePage() const;
+    // The language set here, else the catalogue's; empty when there is neither.
+    std::wstring language() const;
     const Lang* lang() const { return lang_; }
 
 protected:

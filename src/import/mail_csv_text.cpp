@@ -1,0 +1,118 @@
+#include "import/mail_csv_text.h"
+
+#include "platform/codepage.h"
+#include "platform/utf16.h"
+
+namespace {
+
+std::wstring fromUtf16Bytes(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+    }
+    return platform::fromUtf16(units);
+}
+
+}  // namespace
+
+std::optional<std::wstring> decodeMailCsvBytes(std::string_view bytes, const std::string& fallbackCodePage) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    else if (bytes.starts_with("\xFF\xFE")) {
+        if (bytes.size() % 2 != 0) return std::nullopt;
+        return fromUtf16Bytes(bytes.substr(2), false);
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        if (bytes.size() % 2 != 0) return std::nullopt;
+        return fromUtf16Bytes(bytes.substr(2), true);
+    }
+    bool ok = false;
+    std::wstring text = platform::fromUtf8(std::string(bytes), &ok);
+    if (ok) return text;
+    return platform::decode(std::string(bytes), fallbackCodePage);
+}
+
+wchar_t detectDelimiter(std::wstring_view text) {
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (wchar_t c : text) {
+        if (c == L'"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == L'\r' || c == L'\n') {
+            if (commas + semicolons + tabs > 0) break;
+            continue;  // leading blank lines
+        }
+        if (c == L',') ++commas;
+        else if (c == L';') ++semicolons;
+        else if (c == L'\t') ++tabs;
+    }
+    if (tabs > commas && tabs >= semicolons) return L'\t';
+    if (semicolons > commas && semicolons > tabs) return L';';
+    return L',';
+}
+
+bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& table) {
+    table.rows.clear();
+    table.lines.clear();
+    std::vector<std::wstring> row;
+    std::wstring cell;
+    std::int32_t line = 1;
+    std::int32_t rowLine = 1;
+    bool quoted = false;       // inside a quoted part of the cell
+    bool cellStarted = false;  // the row has content (a cell, a quote or a separator)
+
+    const auto endRow = [&] {
+        if (cellStarted) {
+            row.push_back(std::move(cell));
+            table.rows.push_back(std::move(row));
+            table.lines.push_back(rowLine);
+        }
+        row.clear();
+        cell.clear();
+        cellStarted = false;
+    };
+
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const wchar_t c = text[i];
+        if (quoted) {
+            if (c == L'"') {
+                if (i + 1 < size && text[i + 1] == L'"') {
+                    cell.push_back(L'"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == L'\n' || (c == L'\r' && (i + 1 >= size || text[i + 1] != L'\n'))) ++line;
+                cell.push_back(c);
+            }
+            continue;
+        }
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < size && text[i + 1] == L'\n') ++i;
+            endRow();
+            ++line;
+            rowLine = line;
+            continue;
+        }
+        if (!cellStarted) rowLine = line;
+        cellStarted = true;
+        if (c == delimiter) {
+            row.push_back(std::move(cell));
+            cell.clear();
+        } else if (c == L'"' && cell.empty()) {
+            quoted = true;
+        } else {
+            cell.push_back(c);  // a quote inside an unquoted cell is text
+        }
+    }
+    if (quoted) {
+        table.rows.clear();
+        table.lines.clear();
+        return false;
+    }
+    endRow();
+    return true;
+}
