@@ -30,6 +30,7 @@ std::vector<std::wstring> importDescriptions(const Lang* lang) {
     std::vector<std::wstring> descriptions{text(lang, L"file_mask_legacy"), text(lang, L"file_mask_tamsin")};
     if (importListHasVekEntry(lang)) descriptions.push_back(text(lang, L"file_mask_vek"));
     descriptions.push_back(text(lang, L"file_mask_wrenlet"));
+    descriptions.push_back(text(lang, L"file_mask_mailcsv"));
     return descriptions;
 }
 
@@ -38,7 +39,8 @@ int importFormatKind(int filterIndex, bool vekEntryPresent) {
         case 1: return 0;
         case 2: return 1;
         case 3: return vekEntryPresent ? 1 : 2;
-        case 4: return 2;
+        case 4: return vekEntryPresent ? 2 : 4;
+        case 5: return vekEntryPresent ? 4 : 0;
         default: return 0;
     }
 }

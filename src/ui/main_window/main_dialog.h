@@ -15,6 +15,7 @@
 #include "ui/main_window/recent_files.h"
 
 class Lang;
+class ParserDriver;
 class QWindow;
 
 namespace addressbook {
@@ -119,6 +120,8 @@ private:
     void connectFileCombo();
     void showOpenBook();
     bool importIntoNewBook();
+    // Adds the parsed records to the open book as it is on disk, and saves it.
+    bool importIntoOpenBook(ParserDriver& driver);
     bool chooseAndOpenBook();
     std::wstring defaultBookPath() const;
     bool nonJapanese() const;
