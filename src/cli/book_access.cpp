@@ -1,5 +1,7 @@
 #include "cli/book_access.h"
 
+#include <iostream>
+
 #include "addressbook/create_book.h"
 #include "addressbook/impl/book.h"
 
@@ -23,6 +25,15 @@ std::string reason(int code) {
 std::shared_ptr<addressbook::impl::Book> makeBook(const Session& session, const std::wstring& path) {
     return std::dynamic_pointer_cast<addressbook::impl::Book>(
         addressbook::createBook(session.nonJapanese, session.internationalLines, path));
+}
+
+bool refuseLeftOut(const Options& options, const std::string& book, const addressbook::file::LoadReport& report,
+                   const std::string& consequence) {
+    if (report.personsLeftOut + report.groupsLeftOut == 0 || options.dropUnreadable) return false;
+    std::cerr << "zabtool: " << report.personsLeftOut << " destination(s) and " << report.groupsLeftOut
+              << " group(s) of " << book << " break their rules under the present settings and could not be read; "
+              << consequence << " (give --drop-unreadable to go on)\n";
+    return true;
 }
 
 std::string loadFailureMessage(const std::string& book, int code) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "addressbook/editable_person.h"
+#include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
 #include "cli/book_access.h"
 #include "cli/command_line.h"
@@ -86,12 +87,16 @@ int runAdd(const Options& options, const std::vector<std::string>& args) {
     const std::wstring path = bookPath(args[0]);
     const std::vector<GivenValue> given = parseValues({args.begin() + 1, args.end()});
     const Session session = startSession(options);
-    const auto book = makeBook(session, path);
+    const auto book = makeBook(session, path);  // before the lock: making it peeks at the file
 
-    if (const int code = book->load(); code != 0) {
+    // One hold of the lock from load to save, so that a writer in between cannot lose its work.
+    addressbook::file::BookFileSession file(path);
+    addressbook::file::LoadReport report;
+    if (const int code = file.load(*book, report); code != 0) {
         std::cerr << loadFailureMessage(args[0], code) << '\n';
         return 2;
     }
+    if (refuseLeftOut(options, args[0], report, "saving would remove them from the file")) return kLeftOutStatus;
     if (book->persons().count() >= kMaxPersons) {
         std::cerr << "zabtool: " << args[0] << " already holds " << kMaxPersons << " destinations\n";
         return 1;
@@ -107,7 +112,7 @@ int runAdd(const Options& options, const std::vector<std::string>& args) {
         std::cerr << "zabtool: the book refused the destination\n";
         return 1;
     }
-    if (const int code = book->save(); code != 0) {
+    if (const int code = file.save(*book); code != 0) {
         std::cerr << saveFailureMessage(args[0], code) << '\n';
         return 2;
     }

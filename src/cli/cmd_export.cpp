@@ -1,6 +1,7 @@
 // zabtool export: write a book as legacy CSV, as the editor's export does.
 #include <iostream>
 
+#include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
 #include "cli/book_access.h"
 #include "cli/command_line.h"
@@ -17,10 +18,12 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
     const Session session = startSession(options);
 
     const auto book = makeBook(session, source);
-    if (const int loaded = book->load(); loaded != 0) {
+    addressbook::file::LoadReport report;
+    if (const int loaded = addressbook::file::load(*book, source, report); loaded != 0) {
         std::cerr << loadFailureMessage(args[0], loaded) << '\n';
         return 4;
     }
+    if (refuseLeftOut(options, args[0], report, "the export would leave them out")) return kLeftOutStatus;
 
     ParserDriver driver(0, session.lang.get());
     switch (driver.collect(*book)) {

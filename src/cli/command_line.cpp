@@ -61,6 +61,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             ++i;
             break;
         }
+        if (arg == "--drop-unreadable") {
+            result.options.dropUnreadable = true;
+            continue;
+        }
         if (arg.empty() || arg[0] != '-') break;
 
         const auto equals = arg.find('=');

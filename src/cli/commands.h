@@ -12,6 +12,7 @@ struct Options {
     std::optional<std::wstring> language;       // --language NAME
     std::optional<bool> internationalLines;     // --lines domestic|international
     std::optional<std::string> codePage;        // --codepage NAME (an iconv name)
+    bool dropUnreadable = false;                // --drop-unreadable
 };
 
 inline constexpr int kUsageError = 64;

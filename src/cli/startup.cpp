@@ -11,9 +11,15 @@
 namespace cli {
 
 void applyCodePage(const Options& options) {
-    if (!options.codePage) return;
-    if (!platform::encode(L"", *options.codePage)) throw UsageError("unknown code page " + *options.codePage);
-    ::setenv("ZAB_ANSI_CODEPAGE", options.codePage->c_str(), 1);
+    if (options.codePage) {
+        if (!platform::isUsableCodePage(*options.codePage)) throw UsageError("unknown code page " + *options.codePage);
+        ::setenv("ZAB_ANSI_CODEPAGE", options.codePage->c_str(), 1);
+        return;
+    }
+    // Another code page in its place would accept and write texts the driver reads differently.
+    if (const std::string unusable = platform::unusableAnsiCodePageSetting(); !unusable.empty()) {
+        throw UsageError("unknown code page " + unusable + " in ZAB_ANSI_CODEPAGE");
+    }
 }
 
 bool internationalLinesFromMarker(const std::string& markerPath) {

@@ -18,7 +18,8 @@ struct Session {
 };
 
 // Sets ZAB_ANSI_CODEPAGE from --codepage. Must run before anything converts text, because the
-// code page is chosen once per process. UsageError when iconv does not know the name.
+// code page is chosen once per process. UsageError when iconv does not know the name given, or,
+// without --codepage, the one ZAB_ANSI_CODEPAGE names.
 void applyCodePage(const Options& options);
 
 // Loads the catalogue from executableDir() + "/wording/" and fills in every default the options

@@ -109,7 +109,20 @@ std::optional<std::string> encode(const std::wstring& text, const std::string& c
     if (!c.valid()) return std::nullopt;
     std::string out;
     if (!c.convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t), out)) return std::nullopt;
+    // iconv maps some characters to a look-alike without reporting it (CP932 takes U+301C for
+    // U+FF5E, U+2212 for U+FF0D, ...); only bytes that decode to the very same text carry it.
+    if (decode(out, codePage) != text) return std::nullopt;
     return out;
+}
+
+bool isUsableCodePage(const std::string& codePage) {
+    return !codePage.empty() && converter(codePage, kWide).valid() && converter(kWide, codePage).valid();
+}
+
+std::string unusableAnsiCodePageSetting() {
+    const char* forced = std::getenv("ZAB_ANSI_CODEPAGE");
+    if (!forced || !*forced || isUsableCodePage(forced)) return {};
+    return forced;
 }
 
 std::optional<std::string> toAnsi(const std::wstring& text) { return encode(text, ansiCodePage()); }

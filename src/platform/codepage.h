@@ -19,8 +19,15 @@ std::string codePageForLocale(const std::string& locale);
 // "english" CP1252, anything else the ANSI code page).
 std::string codePageForLanguage(const std::wstring& language);
 
-// Encodes text in the given code page; nullopt when any character cannot be represented (or the
-// code page is unknown to iconv).
+// True when iconv converts both ways between the code page and the core's text.
+bool isUsableCodePage(const std::string& codePage);
+
+// The value of ZAB_ANSI_CODEPAGE when iconv knows no such code page; empty when unset or usable.
+// Such a setting is refused at start-up rather than replaced by another code page.
+std::string unusableAnsiCodePageSetting();
+
+// Encodes text in the given code page; nullopt when any character cannot be represented exactly,
+// that is when the bytes would not decode to the same text (or the code page is unknown to iconv).
 std::optional<std::string> encode(const std::wstring& text, const std::string& codePage);
 std::optional<std::string> toAnsi(const std::wstring& text);
 

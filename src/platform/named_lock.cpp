@@ -33,6 +33,26 @@ bool ensureLockDirectory(const std::string& dir) {
 
 }  // namespace
 
+LockFileOpen lockFileOpen = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+
+int openLockFile(const std::string& path) {
+    // An existing lock file is opened without O_CREAT: where fs.protected_regular is set, the kernel
+    // refuses an O_CREAT open of another user's file in the sticky lock folder, even an existing one.
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+    // Lock files are never deleted, so losing the race to create one settles on the next attempt.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = lockFileOpen(path.c_str(), flags, 0);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = lockFileOpen(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            fchmod(fd, 0666);  // the umask must not keep other users out
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 std::wstring lockName(const std::wstring& key, bool global) {
     std::wstring name = global ? L"Global\\" : L"";
     for (wchar_t ch : key) name += (ch == L'\\') ? L'/' : ch;
@@ -85,10 +105,8 @@ bool NamedLock::open(const std::wstring& name) {
     const std::string dir = lockDirectory();
     if (!ensureLockDirectory(dir)) return false;
     const std::string path = dir + "/" + lockFileName(name);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
-    fchmod(fd_, 0666);  // other users must be able to open it; fails harmlessly when not ours
-    return true;
+    fd_ = openLockFile(path);
+    return fd_ >= 0;
 }
 
 bool NamedLock::lock() {

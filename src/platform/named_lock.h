@@ -2,6 +2,8 @@
 // Inter-process named locks: flock(2) on a file in the lock folder, whose name is the lock name's
 // UTF-8 bytes with every byte outside [A-Za-z0-9._-] written as %XX. The fax driver's Linux side
 // locks the same files, so the naming must not change.
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
@@ -16,6 +18,14 @@ std::string lockDirectory();
 // The file name (without folder) that stands for a lock name. Names longer than 255 bytes keep
 // their first 190 bytes, then '~' and the lower-case hex SHA-256 of the whole lock name.
 std::string lockFileName(const std::wstring& lockName);
+
+// Opens the lock file at path for reading and writing, creating it with mode 0666 when missing;
+// -1 when that fails. Symbolic links are not followed.
+int openLockFile(const std::string& path);
+
+// The open(2) the lock files go through; tests replace it to see the flags of each call.
+using LockFileOpen = int (*)(const char* path, int flags, mode_t mode);
+extern LockFileOpen lockFileOpen;
 
 // One open handle on a named lock. Not copyable; closing (or destruction, or process death)
 // releases the lock.

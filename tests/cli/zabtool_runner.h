@@ -20,9 +20,11 @@ inline std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs zabtool with args in folder (its working directory).
-inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFolder& folder) {
-    std::string command = "cd " + shellQuoted(folder.root().string()) + " && " + shellQuoted(ZAB_BIN_DIR "/zabtool");
+// Runs zabtool with args in folder (its working directory). prefix goes before the program in the
+// shell command: variable settings, or a program that runs zabtool as another user.
+inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFolder& folder,
+                   const std::string& prefix = "") {
+    std::string command = "cd " + shellQuoted(folder.root().string()) + " && " + prefix + shellQuoted(ZAB_BIN_DIR "/zabtool");
     for (const auto& arg : args) command += " " + shellQuoted(arg);
     const std::string out = folder.path(".zabtool-out");
     const std::string err = folder.path(".zabtool-err");

@@ -1,6 +1,10 @@
 // zabtool end to end: the built executable, its exit codes and its output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "../file/book_bytes.h"
 #include "addressbook/file/book_file.h"
@@ -122,7 +126,8 @@ TEST(ZabtoolDump, ExitsWithTheLoadCode) {
         int expected;
     };
     const Case cases[] = {
-        {"not a book", "PK\x03\x04 something else entirely, long enough to hold a signature ........", 4},
+        {"not a book", "PK\x03\x04 something else entirely, long enough to hold a signature ........", 2},
+        {"text shorter than a signature", "Name,Fax\n", 2},
         {"other signature", BookBytes().text(std::u16string(38, u'x')).u32(0).text(u"B").u32(0).u32(0).str(), 2},
         {"version 1", BookBytes().header(u"B", 1).u32(0).u32(0).str(), 3},
         {"truncated", BookBytes().header(u"B").u32(1).str(), 4},
@@ -202,6 +207,8 @@ TEST(ZabtoolAdd, ARefusalPrintsEveryKeyAndVerdictAndLeavesTheFile) {
         {{"--language", "english", "add", "b.zab", "8=x", "0=", "1=y", "7=z", "300=10.0.0.1"}, "0\t2\n1\t6\n8\t6\n7\t6\n"},
         {{"--language", "english", "--lines", "international", "add", "b.zab", "0=A", "101=g4", "100=0123"}, "101\t1\n"},
         {{"--codepage", "CP1252", "--language", "english", "add", "b.zab", "0=\xE5\xB1\xB1", "100=0123"}, "0\t1\n"},
+        // U+301C only looks like the code page's wave dash U+FF5E.
+        {{"--codepage", "CP932", "--language", "english", "add", "b.zab", "0=\xE3\x80\x9C", "100=1"}, "0\t1\n"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -218,6 +225,7 @@ TEST(ZabtoolAdd, TheSameValuesPassWhereTheOptionsAllowThem) {
     const std::vector<std::vector<std::string>> cases = {
         {"--language", "english", "--lines", "domestic", "add", "b.zab", "0=A", "101=g4", "100=0123"},
         {"--codepage", "CP932", "--language", "english", "add", "b.zab", "0=\xE5\xB1\xB1", "100=0123"},
+        {"--codepage", "CP932", "--language", "english", "add", "b.zab", "0=\xEF\xBD\x9E", "100=1"},
     };
     for (const auto& args : cases) {
         TempFolder folder;
@@ -239,6 +247,127 @@ TEST(ZabtoolAdd, LoadAndSaveFailuresExit2) {
     const std::string before = readFile(folder.path("ro.zab"));
     EXPECT_EQ(zabtool({"--language", "english", "add", "ro.zab", "0=A", "100=0123"}, folder).status, 2);
     EXPECT_EQ(readFile(folder.path("ro.zab")), before);
+}
+
+TEST(Zabtool, AnUnknownCodePageExits64NamingIt) {
+    struct Case {
+        std::string prefix;
+        std::vector<std::string> args;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ZAB_ANSI_CODEPAGE=bogus ", {"new", "b.zab"}, 64},
+        {"ZAB_ANSI_CODEPAGE=bogus ", {"dump", "b.zab"}, 64},
+        {"", {"--codepage", "bogus", "new", "b.zab"}, 64},
+        {"ZAB_ANSI_CODEPAGE=bogus ", {"--codepage", "CP932", "new", "b.zab"}, 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const auto run = zabtool(c.args, folder, c.prefix);
+        EXPECT_EQ(run.status, c.expected) << c.prefix << c.args[0];
+        if (c.expected == 64) {
+            EXPECT_NE(run.err.find("bogus"), std::string::npos) << run.err;
+            EXPECT_TRUE(folder.names().empty());
+        }
+    }
+}
+
+// A book with one destination that breaks its rules (it has no address) besides a sound one.
+std::string bookWithAnUnreadableDestination() {
+    BookBytes bytes;
+    bytes.header(u"B").u32(2);
+    bytes.properties(personEntry(u"Kept", {{100, u"0123"}})).references({{100, 7}});
+    bytes.properties(personEntry(u"No address", {})).references({});
+    bytes.u32(0);
+    return bytes.str();
+}
+
+TEST(ZabtoolLeftOut, AddAndExportRefuseABookWithUnreadableEntries) {
+    TempFolder folder;
+    writeFile(folder.path("b.zab"), bookWithAnUnreadableDestination());
+    const std::string before = readFile(folder.path("b.zab"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"--language", "english", "add", "b.zab", "0=New", "100=0456"},
+        {"--language", "english", "export", "b.zab", "out.csv"},
+    };
+    for (const auto& args : commands) {
+        const auto run = zabtool(args, folder);
+        EXPECT_EQ(run.status, 6) << args[2];
+        EXPECT_NE(run.err.find("1 destination(s) and 0 group(s) of b.zab"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--drop-unreadable"), std::string::npos) << run.err;
+        EXPECT_EQ(lineCount(run.err), 1);
+        EXPECT_EQ(readFile(folder.path("b.zab")), before);
+        EXPECT_FALSE(std::filesystem::exists(folder.path("out.csv")));
+    }
+
+    // Asked to, both go on without them.
+    auto run = zabtool({"--drop-unreadable", "--language", "english", "export", "b.zab", "out.csv"}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readFile(folder.path("out.csv")).find("Kept"), std::string::npos);
+    run = zabtool({"--drop-unreadable", "--language", "english", "add", "b.zab", "0=New", "100=0456"}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto dump = zabtool({"--language", "english", "dump", "b.zab"}, folder);
+    EXPECT_EQ(dump.err, "");
+    EXPECT_NE(dump.out.find("\"New\""), std::string::npos);
+    EXPECT_EQ(dump.out.find("No address"), std::string::npos);
+}
+
+int personCount(const std::wstring& path) {
+    auto book = filetest::makeBook(path);
+    EXPECT_EQ(addressbook::file::load(*book, path), 0);
+    return static_cast<int>(book->persons().count());
+}
+
+TEST(ZabtoolAdd, AddsStartedTogetherAllLand) {
+    TempFolder folder;
+    ASSERT_EQ(zabtool({"new", "b.zab", "Book"}, folder).status, 0);
+    constexpr int kWriters = 12;
+    std::string script = "cd " + clitest::shellQuoted(folder.root().string()) + " && for i in $(seq 1 " +
+                         std::to_string(kWriters) + "); do (" + clitest::shellQuoted(ZAB_BIN_DIR "/zabtool") +
+                         " --language english add b.zab 0=Writer$i 100=0123$i >/dev/null 2>&1; echo $? >status$i) &"
+                         " done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    for (int i = 1; i <= kWriters; ++i) EXPECT_EQ(readFile(folder.path("status" + std::to_string(i))), "0\n") << i;
+    EXPECT_EQ(personCount(folder.wpath("b.zab")), kWriters);
+}
+
+// zabtool as another user, with the lock folder the test made; LeakSanitizer cannot follow a
+// process that changed its user.
+std::string asUser(int id, const std::string& lockFolder) {
+    const std::string n = std::to_string(id);
+    return "ASAN_OPTIONS=detect_leaks=0 ZAB_LOCK_DIR=" + clitest::shellQuoted(lockFolder) + " setpriv --reuid=" + n +
+           " --regid=" + n + " --clear-groups ";
+}
+
+TEST(ZabtoolUsers, AnotherUserAddsToABookItMayWriteAndTheBookStaysItsOwners) {
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+    // A world-writable sticky folder refuses renaming over another user's book; a plain shared one
+    // would let the rename hand the book over.
+    for (const mode_t folderMode : {01777u, 0777u}) {
+        TempFolder folder;
+        ::chmod(folder.root().c_str(), folderMode);
+        const std::string locks = folder.path("locks");
+        ASSERT_EQ(::mkdir(locks.c_str(), 0755), 0);
+        ::chmod(locks.c_str(), 01777);
+        const auto owner = asUser(4242, locks);
+        const auto other = asUser(4343, locks);
+
+        ASSERT_EQ(zabtool({"new", "b.zab", "Book"}, folder, owner).status, 0);
+        ASSERT_EQ(::chmod(folder.path("b.zab").c_str(), 0666), 0);
+        auto run = zabtool({"--language", "english", "add", "b.zab", "0=Ann", "100=0123"}, folder, owner);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The lock file the owner made is used by the other user as it is.
+        run = zabtool({"--language", "english", "add", "b.zab", "0=Bob", "100=0456"}, folder, other);
+        EXPECT_EQ(run.status, 0) << std::oct << folderMode << ": " << run.err;
+
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.path("b.zab").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4242u) << std::oct << folderMode;
+        EXPECT_EQ(st.st_gid, 4242u) << std::oct << folderMode;
+        EXPECT_EQ(st.st_mode & 07777, 0666u) << std::oct << folderMode;
+        EXPECT_EQ(personCount(folder.wpath("b.zab")), 2) << std::oct << folderMode;
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.zab", "locks"}));
+    }
 }
 
 }  // namespace

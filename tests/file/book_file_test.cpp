@@ -77,11 +77,14 @@ TEST(BookFile, HeaderProblemsGiveTheirCodes) {
         int expected;
     };
     const Case cases[] = {
-        {"empty file", "", Damaged},
-        {"three bytes", std::string("\x26\x00\x00", 3), Damaged},
+        {"empty file", "", BadSignature},
+        {"three bytes", std::string("\x26\x00\x00", 3), BadSignature},
+        {"text", std::string(200, 'x') + "\nName,Fax\nTaro,03-1234\n", BadSignature},
+        {"zip archive", std::string("PK\x03\x04\x14\x00\x00\x00", 8) + std::string(120, '\0'), BadSignature},
+        {"png image", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) + std::string(120, '\x7f'), BadSignature},
         {"signature of 37 units", BookBytes().text(filetest::kSignature.substr(0, 37)).u32(0).text(u"B").u32(0).u32(0).str(), BadSignature},
         {"one unit differs", BookBytes().text(otherSignature).u32(0).text(u"B").u32(0).u32(0).str(), BadSignature},
-        {"signature cut short", BookBytes().text(filetest::kSignature).str().substr(0, 50), Damaged},
+        {"signature cut short", BookBytes().text(filetest::kSignature).str().substr(0, 50), BadSignature},
         {"version 1", BookBytes().header(u"B", 1).u32(0).u32(0).str(), BadVersion},
         {"version cut short", BookBytes().text(filetest::kSignature).u16(0).str(), Damaged},
     };
@@ -105,11 +108,14 @@ TEST(BookFile, MissingFolderOrFile) {
     EXPECT_EQ(readName(folder.wpath("none.zab")), L"New");
 }
 
-TEST(BookFile, AFileCutAnywhereIsCodeFour) {
+TEST(BookFile, AFileCutAfterTheSignatureIsCodeFour) {
     const std::string whole = richBook().str();
+    const std::size_t signatureBytes = 4 + 2 * filetest::kSignature.size();
     TempFolder folder;
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        EXPECT_EQ(loadBytes(folder, whole.substr(0, length)), Damaged) << "cut at " << length;
+        // Too short to hold the signature, it cannot be told from any other small file.
+        const int expected = length < signatureBytes ? BadSignature : Damaged;
+        EXPECT_EQ(loadBytes(folder, whole.substr(0, length)), expected) << "cut at " << length;
     }
 }
 

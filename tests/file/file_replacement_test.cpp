@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -159,6 +160,65 @@ TEST(InPlaceWrite, IsUsedWhereTheFolderTakesNoNewFile) {
     EXPECT_EQ(replaceFile(book, writes("new")), 0);
     ::chmod(folder.root().c_str(), 0755);
     EXPECT_EQ(readFile(book), "new");
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+TEST(InPlaceWrite, KeepsEveryHardLinkOfTheBook) {
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "old");
+    ASSERT_EQ(::link(book.c_str(), folder.path("other-name.zab").c_str()), 0);
+    const ino_t inode = inodeOf(book);
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    EXPECT_EQ(inodeOf(book), inode);
+    EXPECT_EQ(readFile(folder.path("other-name.zab")), "new");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.zab", "other-name.zab"}));
+}
+
+// The stored form of an access list granting user 4242 read and write besides the mode's entries.
+std::string accessListForUser4242() {
+    std::string list;
+    const auto u16 = [&list](unsigned v) { list += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    const auto u32 = [&list, &u16](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+    u32(2);  // version
+    const struct { unsigned tag, perm, id; } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 6, 4242}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& e : entries) u16(e.tag), u16(e.perm), u32(e.id);
+    return list;
+}
+
+std::string accessListOf(const std::string& path) {
+    char buffer[256];
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", buffer, sizeof buffer);
+    return size < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(size));
+}
+
+TEST(FileReplacement, TheNewFileKeepsOwnerGroupModeAndAccessList) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    TempFolder folder;
+    const std::string book = folder.path("b.zab");
+    writeFile(book, "old");
+    ASSERT_EQ(::chown(book.c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(book.c_str(), 02660), 0);
+    const std::string list = accessListForUser4242();
+    const bool hasList = ::setxattr(book.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+
+    EXPECT_EQ(replaceFile(book, writes("new")), 0);
+    EXPECT_EQ(readFile(book), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(book.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4242u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(st.st_mode & 07777, 02660u);
+    if (hasList) {
+        EXPECT_EQ(accessListOf(book), list);
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"b.zab"});
 }
 
 }  // namespace

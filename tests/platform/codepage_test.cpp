@@ -48,4 +48,39 @@ TEST(CodePage, ByteLimits) {
     EXPECT_EQ(platform::filterAnsi(L"c\u00e9a\U0001F600t\u3042"), L"ca" L"t\u3042");
 }
 
+TEST(CodePage, LookAlikesAreNotTheCharacter) {
+    // iconv takes these for the code page's own characters (U+301C for U+FF5E, ...) without
+    // reporting a loss; the bytes would come back as another character.
+    const wchar_t lookAlikes[] = {L'\u301C', L'\u2016', L'\u2212', L'\u00A2', L'\u00A3',
+                                  L'\u00AC', L'\u2014', L'\u00A5', L'\u203E'};
+    for (wchar_t ch : lookAlikes) {
+        const std::wstring text = std::wstring(L"a") + ch;
+        EXPECT_FALSE(platform::encode(text, "CP932")) << static_cast<unsigned>(ch);
+        EXPECT_FALSE(platform::isAnsiRepresentable(ch)) << static_cast<unsigned>(ch);
+        EXPECT_FALSE(platform::fitsAnsi(text, 64)) << static_cast<unsigned>(ch);
+        EXPECT_EQ(platform::filterAnsi(text), L"a") << static_cast<unsigned>(ch);
+        EXPECT_EQ(platform::ansiByteLength(text), 1u) << static_cast<unsigned>(ch);
+    }
+    // What those bytes really stand for passes, and so do the look-alikes where they are the
+    // code page's own.
+    EXPECT_EQ(platform::encode(L"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2\u2015\\~", "CP932"),
+              std::string("\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5c\\~"));
+    EXPECT_EQ(platform::encode(L"\u00A2\u00A3\u00A5\u00AC\u2014", "CP1252"), std::string("\xA2\xA3\xA5\xAC\x97"));
+}
+
+TEST(CodePage, AnUnknownSettingIsReportedNotReplaced) {
+    const std::string saved = std::getenv("ZAB_ANSI_CODEPAGE");
+    const std::pair<const char*, std::string> cases[] = {
+        {"bogus", "bogus"}, {"CP932", ""}, {"cp1252", ""}, {"", ""}};
+    for (const auto& [setting, expected] : cases) {
+        setenv("ZAB_ANSI_CODEPAGE", setting, 1);
+        EXPECT_EQ(platform::unusableAnsiCodePageSetting(), expected) << setting;
+    }
+    unsetenv("ZAB_ANSI_CODEPAGE");
+    EXPECT_EQ(platform::unusableAnsiCodePageSetting(), "");
+    setenv("ZAB_ANSI_CODEPAGE", saved.c_str(), 1);
+    EXPECT_FALSE(platform::isUsableCodePage("bogus"));
+    EXPECT_TRUE(platform::isUsableCodePage("CP932"));
+}
+
 }  // namespace

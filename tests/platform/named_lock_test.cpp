@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "addressbook/file/named_mutex.h"
 #include "platform/named_lock.h"
@@ -140,6 +142,73 @@ TEST_F(NamedLockTest, UnusableLockFolderFailsTheOperation) {
     EXPECT_EQ(addressbook::file::createSharedLock(L"/b.zab"), nullptr);
     EXPECT_FALSE(addressbook::file::LockGuard(nullptr).acquired());
     EXPECT_FALSE(platform::ScopedNamedLock(L"Global\\/b.zab").acquired());
+}
+
+// Every open of a lock file, with its flags, through the seam the lock files are opened by.
+struct RecordedOpens {
+    static inline std::vector<int> flags;
+    static inline void (*beforeExclusive)(const char* path) = nullptr;
+    static int open(const char* path, int flags, mode_t mode) {
+        RecordedOpens::flags.push_back(flags);
+        if ((flags & O_EXCL) && beforeExclusive) beforeExclusive(path);
+        return ::open(path, flags, mode);
+    }
+};
+
+class LockFileOpenTest : public NamedLockTest {
+protected:
+    void SetUp() override {
+        NamedLockTest::SetUp();
+        RecordedOpens::flags.clear();
+        RecordedOpens::beforeExclusive = nullptr;
+        platform::lockFileOpen = &RecordedOpens::open;
+    }
+    void TearDown() override {
+        platform::lockFileOpen = saved_;
+        NamedLockTest::TearDown();
+    }
+    // Flags of each open, less the ones every open carries.
+    static std::vector<int> extraFlags() {
+        std::vector<int> extra;
+        for (int f : RecordedOpens::flags) {
+            EXPECT_EQ(f & (O_RDWR | O_NOFOLLOW | O_CLOEXEC), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            extra.push_back(f & (O_CREAT | O_EXCL));
+        }
+        return extra;
+    }
+    platform::LockFileOpen saved_ = platform::lockFileOpen;
+};
+
+TEST_F(LockFileOpenTest, AnExistingLockFileIsOpenedWithoutCreating) {
+    // With fs.protected_regular set, an O_CREAT open of another user's lock file in the sticky
+    // folder is refused even though the file exists; here the flags show it is never asked for.
+    platform::NamedLock first;
+    ASSERT_TRUE(first.open(L"Global\\/b.zab"));
+    EXPECT_EQ(extraFlags(), (std::vector<int>{0, O_CREAT | O_EXCL}));
+    struct stat st {};
+    ASSERT_EQ(stat((dir_ / "locks" / "Global%5C%2Fb.zab").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+
+    RecordedOpens::flags.clear();
+    platform::NamedLock second;
+    ASSERT_TRUE(second.open(L"Global\\/b.zab"));
+    EXPECT_EQ(extraFlags(), std::vector<int>{0});
+}
+
+TEST_F(LockFileOpenTest, LosingTheRaceToCreateOpensTheWinnersFile) {
+    RecordedOpens::beforeExclusive = [](const char* path) { ::close(::open(path, O_CREAT | O_WRONLY, 0666)); };
+    platform::NamedLock lock;
+    ASSERT_TRUE(lock.open(L"Global\\/b.zab"));
+    EXPECT_EQ(extraFlags(), (std::vector<int>{0, O_CREAT | O_EXCL, 0}));
+    EXPECT_TRUE(lock.tryLock());
+}
+
+TEST_F(LockFileOpenTest, ASymbolicLinkIsNotFollowed) {
+    fs::create_directories(dir_ / "locks");
+    fs::create_symlink(dir_ / "elsewhere", dir_ / "locks" / "Global%5C%2Fb.zab");
+    platform::NamedLock lock;
+    EXPECT_FALSE(lock.open(L"Global\\/b.zab"));
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
 }
 
 TEST(LocalMutex, SameNameSameMutex) {

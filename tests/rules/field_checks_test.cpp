@@ -263,6 +263,12 @@ TEST(AnsiLimits, NamesAndTextsInTheCodePage) {
         {L"\u5C71\u7530", verdict::Ok, verdict::Invalid},
         {L"a\xD800", verdict::Invalid, verdict::Invalid},
         {L"\U0001F600", verdict::Invalid, verdict::Invalid},
+        // Look-alikes CP932 would store as another character: its wave dash, yen sign (a backslash
+        // there) and dash are U+FF5E, U+005C and U+2015.
+        {L"\u301C", verdict::Invalid, verdict::Invalid},
+        {L"\uFF5E", verdict::Ok, verdict::Invalid},
+        {L"\u00A5", verdict::Invalid, verdict::Ok},
+        {L"a\u2014b", verdict::Invalid, verdict::Ok},
     };
     const bool japanese = currentCodePage() == CodePage::Japanese;
     for (int rule : {0, 1000, 9999}) {

@@ -84,7 +84,12 @@ void readGroup(StreamReader& reader, impl::Book& book, const AddressLookup& look
 }  // namespace
 
 void readHeader(StreamReader& reader) {
+    // A text, an archive or an image is no book: its first bytes must not be taken for a length,
+    // and a file too short to hold the signature cannot be one either.
+    constexpr std::uint64_t kSignatureBytes = 4 + 2 * kSignature.size();
+    if (reader.size() - reader.position() < kSignatureBytes) throw BuilderException(kBadSignature);
     const std::uint32_t length = reader.readU32();
+    if (length != kSignature.size()) throw BuilderException(kBadSignature);
     const std::u16string signature = reader.readUnits(length);
     if (signature != kSignature) throw BuilderException(kBadSignature);
     if (reader.readU32() != kVersion) throw BuilderException(kBadVersion);

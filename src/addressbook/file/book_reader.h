@@ -19,7 +19,8 @@ struct LoadReport {
     std::size_t membersDropped = 0;
 };
 
-// Checks the signature (BuilderException 2) and the version (3); a short file is 4.
+// Checks the signature (BuilderException 2, also for a file shorter than it) and the version (3);
+// a version cut short is 4.
 void readHeader(StreamReader& reader);
 
 // The name that follows the header.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,11 +146,46 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     ::closedir(dir);
 }
 
-// Keeps the owner where allowed (root); a file of another group keeps that group when we belong to
-// it. Neither is required for a sound save.
-void keepOwnership(int fd, const TargetFile& target) {
-    if (::fchown(fd, target.owner, target.group) == 0) return;
-    (void)!::fchown(fd, static_cast<uid_t>(-1), target.group);
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The book's access list as stored; empty when it has none (or its file system keeps none).
+std::optional<std::string> accessListOf(const std::string& path) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::getxattr(path.c_str(), kAccessList, nullptr, 0);
+        if (size < 0) {
+            if (errno == ENODATA || errno == ENOTSUP) return std::string();
+            return std::nullopt;
+        }
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t read = ::getxattr(path.c_str(), kAccessList, list.data(), list.size());
+        if (read >= 0) {
+            list.resize(static_cast<std::size_t>(read));
+            return list;
+        }
+        if (errno != ERANGE) return std::nullopt;  // ERANGE: the list grew meanwhile
+    }
+    return std::nullopt;
+}
+
+// Gives the new file the book's owner, group, access list and mode; false when any of them cannot
+// be had (another user's book, a group we are not in), and the book must then be written in place.
+bool keepAttributes(int fd, const TargetFile& target) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const uid_t owner = st.st_uid == target.owner ? static_cast<uid_t>(-1) : target.owner;
+    const gid_t group = st.st_gid == target.group ? static_cast<gid_t>(-1) : target.group;
+    if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) && ::fchown(fd, owner, group) != 0) return false;
+
+    const std::optional<std::string> list = accessListOf(target.path);
+    if (!list) return false;
+    if (!list->empty()) {
+        if (::fsetxattr(fd, kAccessList, list->data(), list->size(), 0) != 0) return false;
+    } else if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return false;  // a list the folder's default gave the new file, which the book did not have
+    }
+    // After the owner changed: a change of owner clears the set-id bits.
+    if (::fchmod(fd, target.mode) != 0 || ::fstat(fd, &st) != 0) return false;
+    return st.st_uid == target.owner && st.st_gid == target.group && (st.st_mode & 07777) == target.mode;
 }
 
 }  // namespace
@@ -173,6 +209,7 @@ int inspectTarget(const std::string& path, TargetFile& target) {
     target.mode = st.st_mode & 07777;
     target.owner = st.st_uid;
     target.group = st.st_gid;
+    target.links = st.st_nlink;
 
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -194,13 +231,16 @@ std::optional<int> replaceThroughTemporary(const TargetFile& target, const Conte
     if (!fd.valid()) return std::nullopt;
     RemoveOnExit removeTemporary(temporary);
 
-    const mode_t mode = target.exists ? target.mode : (0666 & ~processUmask());
-    if (::fchmod(fd.get(), mode) != 0) return kDamaged;
-    if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid())) keepOwnership(fd.get(), target);
+    if (target.exists) {
+        if (!keepAttributes(fd.get(), target)) return std::nullopt;
+    } else if (::fchmod(fd.get(), 0666 & ~processUmask()) != 0) {
+        return kDamaged;
+    }
 
     if (const int code = runWriter(fd.get(), write); code != kOk) return code;
     if (!syncDescriptor(fd.get()) || !fd.close()) return kDamaged;
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) return kDamaged;
+    // A sticky folder refuses renaming over another user's book; the write in place still can.
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) return std::nullopt;
     removeTemporary.keep();
     syncFolder(folder);
     return kOk;
@@ -219,7 +259,10 @@ int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write)
         if (!copyFile(target.path, backup)) return kCannotAccess;
     }
 
-    Descriptor fd(::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666));
+    // No O_CREAT for an existing book: with fs.protected_regular set, the kernel refuses it for
+    // another user's file in a sticky folder.
+    const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (target.exists ? 0 : O_CREAT);
+    Descriptor fd(::open(target.path.c_str(), flags, 0666));
     if (!fd.valid()) return kCannotAccess;
 
     int code = runWriter(fd.get(), write);
@@ -239,7 +282,10 @@ int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write)
 int replaceFile(const std::string& path, const ContentWriter& write) {
     TargetFile target;
     if (const int code = inspectTarget(path, target); code != kOk) return code;
-    if (const auto result = replaceThroughTemporary(target, write)) return *result;
+    // Replacing one name of a book with several links would part it from the others.
+    if (!target.exists || target.links == 1) {
+        if (const auto result = replaceThroughTemporary(target, write)) return *result;
+    }
     return writeInPlaceWithBackup(target, write);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Replacing a book file's content so that a crash, a full disk or a failed write never leaves a
 // truncated book: the new content goes to a temporary file in the book's own folder, is flushed to
-// disk and then renamed over the book. Only where that folder takes no new file is the book written
-// in place, with a copy of the old content set aside and put back on failure. The caller holds the
-// book's lock throughout.
+// disk and then renamed over the book. A rename would hand the book to whoever saves it, split its
+// hard links or drop its access list, and in a shared sticky folder it is refused; so wherever the
+// new file cannot keep the book's owner, group, mode and access list, the book has more than one
+// link, or the rename is refused, the book is written in place instead, with a copy of the old
+// content set aside and put back on failure. The caller holds the book's lock throughout.
 #include <sys/types.h>
 
 #include <functional>
@@ -23,6 +25,7 @@ struct TargetFile {
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    nlink_t links = 0;
 };
 
 // Inspects path. A file result code other than 0 when the save must not go on: 1 for a file that
@@ -35,8 +38,9 @@ int inspectTarget(const std::string& path, TargetFile& target);
 // the old file is left byte-identical and no temporary file is left behind.
 int replaceFile(const std::string& path, const ContentWriter& write);
 
-// The two ways of writing, for replaceFile and its tests. replaceThroughTemporary answers nullopt
-// when the folder does not take a new file (nothing was written then).
+// The two ways of writing, for replaceFile and its tests. replaceThroughTemporary answers nullopt,
+// leaving the book untouched, when the folder takes no new file, the new file cannot keep the
+// book's owner, group, mode or access list, or the rename is refused.
 std::optional<int> replaceThroughTemporary(const TargetFile& target, const ContentWriter& write);
 int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write);
 
