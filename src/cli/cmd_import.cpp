@@ -2,6 +2,7 @@
 #include <iostream>
 #include <map>
 
+#include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
 #include "cli/book_access.h"
 #include "cli/command_line.h"
@@ -78,15 +79,20 @@ void printErrors(const ImportErrors& errors) {
     std::cout.flush();
 }
 
-// --into: the records join the book as it is on disk; nothing is written when it cannot be loaded.
-int importInto(const Session& session, ParserDriver& driver, const ImportArguments& parsed) {
-    const auto book = makeBook(session, bookPath(parsed.book));
-    if (const int code = book->load(); code != 0) {
+// --into: the records join the book as it is on disk, under one hold of its lock from load to save;
+// nothing is written when it cannot be loaded.
+int importInto(const Options& options, const Session& session, ParserDriver& driver, const ImportArguments& parsed) {
+    const std::wstring path = bookPath(parsed.book);
+    const auto book = makeBook(session, path);  // before the lock: making it peeks at the file
+    addressbook::file::BookFileSession file(path);
+    addressbook::file::LoadReport report;
+    if (const int code = file.load(*book, report); code != 0) {
         std::cerr << loadFailureMessage(parsed.book, code) << '\n';
         return 5;
     }
+    if (refuseLeftOut(options, parsed.book, report, "saving would remove them from the file")) return kLeftOutStatus;
     printErrors(driver.mergeInto(*book, kMaxImportedDestinations, kMaxImportedGroups));
-    if (const int saved = book->save(); saved != 0) {
+    if (const int saved = file.save(*book); saved != 0) {
         std::cerr << saveFailureMessage(parsed.book, saved) << '\n';
         return 4;
     }
@@ -122,7 +128,7 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
         for (const std::wstring& header : mailCsv->unmatchedHeaders())
             std::cerr << "zabtool: " << parsed.source << ": no column " << platform::toUtf8(header) << " to map\n";
     }
-    if (parsed.into) return importInto(session, driver, parsed);
+    if (parsed.into) return importInto(options, session, driver, parsed);
 
     // A new book replaces whatever the target held, as the editor's import does once its save
     // dialog has confirmed; nothing is written before the save.

@@ -40,8 +40,12 @@ std::string usageText() {
            "100 fax number, 200 mail address, 300 IP-fax address, 400 device number.\n"
            "\n"
            "A book whose load left destinations or groups out (they break their rules under\n"
-           "the present settings) is refused by add and export with exit status 6 and the\n"
-           "counts on stderr, unless --drop-unreadable is given; dump reports them on stderr.\n"
+           "the present settings) is refused by add, export and import --into with exit\n"
+           "status 6 and the counts on stderr, unless --drop-unreadable is given; dump\n"
+           "reports them on stderr.\n"
+           "\n"
+           "import --into exits 5 when BOOK cannot be loaded; a record equal to a destination the\n"
+           "book holds is printed with code 19, a group named like one it holds with code 20.\n"
            "\n"
            "Exit status 64 means the command line was not understood.\n";
 }
