@@ -43,7 +43,12 @@ int MailCsvParser::parseBytes(std::string_view bytes) {
     return readGuarded([&]() -> int {
         const std::optional<std::wstring> text = decodeMailCsvBytes(bytes, inputCodePage());
         if (!text) return ParseIllegalFormat;
-        if (!readMailCsvTable(*text, detectDelimiter(*text), table_)) return ParseIllegalFormat;
+        const std::optional<wchar_t> declared = declaredDelimiter(*text);
+        if (!readMailCsvTable(*text, declared.value_or(detectDelimiter(*text)), table_)) return ParseIllegalFormat;
+        if (declared && !table_.rows.empty()) {
+            table_.rows.erase(table_.rows.begin());
+            table_.lines.erase(table_.lines.begin());
+        }
         if (table_.rows.empty()) return ParseEmptyFile;
 
         headers_ = table_.rows.front();

@@ -52,6 +52,14 @@ wchar_t detectDelimiter(std::wstring_view text) {
     return L',';
 }
 
+std::optional<wchar_t> declaredDelimiter(std::wstring_view text) {
+    if (text.size() < 5 || (text[0] != L's' && text[0] != L'S') || (text[1] != L'e' && text[1] != L'E') ||
+        (text[2] != L'p' && text[2] != L'P') || text[3] != L'=')
+        return std::nullopt;
+    if (text.size() > 5 && text[5] != L'\r' && text[5] != L'\n') return std::nullopt;
+    return text[4];
+}
+
 bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& table) {
     table.rows.clear();
     table.lines.clear();

@@ -16,6 +16,9 @@ std::optional<std::wstring> decodeMailCsvBytes(std::string_view bytes, const std
 // none occurs).
 wchar_t detectDelimiter(std::wstring_view text);
 
+// The separator a spreadsheet declares on a first line of its own ("sep=;"), if any.
+std::optional<wchar_t> declaredDelimiter(std::wstring_view text);
+
 struct MailCsvTable {
     std::vector<std::vector<std::wstring>> rows;
     // Physical line on which each row starts, counting from 1.

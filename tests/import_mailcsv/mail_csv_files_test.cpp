@@ -105,6 +105,15 @@ TEST(MailCsvFiles, MailOnlyMembersJoinByMail) {
     EXPECT_EQ(parser.persons().size(), 3u);
 }
 
+TEST(MailCsvFiles, SeparatorDeclaredOnTheFirstLine) {
+    MailCsvParser parser;
+    ASSERT_EQ(parser.parseBytes("sep=,\r\nName,Fax,Notes;a;b;c\r\nAnn;B,0123,x\r\n"), ParseOk);
+    EXPECT_EQ(personsOf(parser), (std::vector<Person>{{L"Ann;B", L"", L"", L"", L"", L"0123", L"", 3}}));
+    ASSERT_EQ(parser.parseBytes("SEP=;\nName;Fax\n"), ParseOk);
+    EXPECT_EQ(parser.headers(), (std::vector<std::wstring>{L"Name", L"Fax"}));
+    EXPECT_EQ(parser.parseBytes("sep=;"), ParseEmptyFile);
+}
+
 TEST(MailCsvFiles, RefusedReadings) {
     const struct {
         const char* what;
