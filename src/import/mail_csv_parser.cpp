@@ -11,7 +11,7 @@
 
 namespace {
 
-bool isBlank(const std::vector<std::wstring>& cells) {
+bool isBlank(std::span<const std::wstring> cells) {
     return std::all_of(cells.begin(), cells.end(), [](const std::wstring& cell) {
         return std::all_of(cell.begin(), cell.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
     });
@@ -36,28 +36,40 @@ int MailCsvParser::parse(const std::wstring& path) {
 
 int MailCsvParser::parseBytes(std::string_view bytes) {
     clearRecords();
-    table_ = {};
+    text_.clear();
     headers_.clear();
     columns_.clear();
+    preview_.clear();
+    dataRowCount_ = 0;
     unmatched_.clear();
-    return readGuarded([&]() -> int {
-        const std::optional<std::wstring> text = decodeMailCsvBytes(bytes, inputCodePage());
+    const int result = readGuarded([&]() -> int {
+        std::optional<std::wstring> text = decodeMailCsvBytes(bytes, inputCodePage());
         if (!text) return ParseIllegalFormat;
-        const std::optional<wchar_t> declared = declaredDelimiter(*text);
-        if (!readMailCsvTable(*text, declared.value_or(detectDelimiter(*text)), table_)) return ParseIllegalFormat;
-        if (declared && !table_.rows.empty()) {
-            table_.rows.erase(table_.rows.begin());
-            table_.lines.erase(table_.lines.begin());
-        }
-        if (table_.rows.empty()) return ParseEmptyFile;
+        text_ = std::move(*text);
+        const std::optional<wchar_t> declared = declaredDelimiter(text_);
+        delimiter_ = declared.value_or(detectDelimiter(text_));
+        skipFirstRow_ = declared.has_value();
 
-        headers_ = table_.rows.front();
+        // The first reading only takes the header and the preview, and makes sure the quoting ends.
+        bool header = true;
+        const bool complete = forEachDataRow([&](std::span<const std::wstring> cells, std::int32_t line) {
+            if (line == 0) {
+                headers_.assign(cells.begin(), cells.end());
+                header = false;
+                return;
+            }
+            if (preview_.size() < kPreviewRows) preview_.emplace_back(cells.begin(), cells.end());
+            ++dataRowCount_;
+        });
+        if (!complete) return ParseIllegalFormat;
+        if (header) return ParseEmptyFile;
+
         std::vector<MailColumn> columns;
         columns.reserve(headers_.size());
-        for (const std::wstring& header : headers_) columns.push_back(recogniseColumn(header));
+        for (const std::wstring& name : headers_) columns.push_back(recogniseColumn(name));
         std::vector<std::wstring> folded;
         folded.reserve(headers_.size());
-        for (const std::wstring& header : headers_) folded.push_back(foldedHeader(header));
+        for (const std::wstring& name : headers_) folded.push_back(foldedHeader(name));
         for (const HeaderField& given : headerFields_) {
             bool found = false;
             for (std::size_t c = 0; c < headers_.size(); ++c) {
@@ -72,6 +84,30 @@ int MailCsvParser::parseBytes(std::string_view bytes) {
         if (!anyKnown && !allowUnknownHeaders_) return ParseIllegalFormat;
         remap(std::move(columns));
         return ParseOk;
+    });
+    if (result != ParseOk) {
+        text_.clear();
+        headers_.clear();
+        columns_.clear();
+        preview_.clear();
+        dataRowCount_ = 0;
+    }
+    return result;
+}
+
+bool MailCsvParser::forEachDataRow(const std::function<void(std::span<const std::wstring>, std::int32_t)>& onRow) const {
+    // The header row is handed over with line 0.
+    bool skip = skipFirstRow_;
+    bool header = true;
+    return forEachMailCsvRow(text_, delimiter_, [&](std::span<const std::wstring> cells, std::int32_t line) {
+        if (skip) {
+            skip = false;
+        } else if (header) {
+            header = false;
+            onRow(cells, 0);
+        } else {
+            onRow(cells, line);
+        }
     });
 }
 
@@ -102,28 +138,27 @@ void MailCsvParser::buildRecords() {
     rules.japaneseMode = japaneseMode();
     rules.faxStyle = faxStyleSet_ ? faxStyle_ : defaultFaxNumberStyle(rules.japaneseMode);
 
-    for (std::size_t r = 1; r < table_.rows.size(); ++r) {
-        const std::vector<std::wstring>& cells = table_.rows[r];
-        if (isBlank(cells)) continue;
+    forEachDataRow([&](std::span<const std::wstring> cells, std::int32_t line) {
+        if (line == 0 || isBlank(cells)) return;
         MailRow row = mailRowOf(cells, columns_, rules);
         auto person = std::make_shared<PersonInfo>(std::move(row.person));
-        person->index = table_.lines[r];
+        person->index = line;
         addPerson(person);
 
         // Members join with the fax number, or with the mail address when there is no fax.
         const bool hasFax = !person->field(6).empty();
-        if (!hasFax && person->field(8).empty()) continue;
+        if (!hasFax && person->field(8).empty()) return;
         const MembershipKind kind = hasFax ? MembershipKind::fax : MembershipKind::mail;
         for (std::wstring& name : row.groups) {
             GroupInfo* group = findGroup(name);
             if (!group) {
                 auto created = std::make_shared<GroupInfo>();
                 created->index = person->index;
-                created->setField(0, name);
+                created->setField(0, std::move(name));
                 group = created.get();
                 addGroup(std::move(created));
             }
             linkBoth(kind, *person, *group);
         }
-    }
+    });
 }

@@ -34,11 +34,15 @@ public:
     // Replaces the fax-number rule the language chose.
     void setFaxNumberStyle(FaxNumberStyle style);
 
-    // The table of the last reading: header cells, the field of each column, the data rows.
+    // How many data rows dataRow keeps for a preview.
+    static constexpr std::size_t kPreviewRows = 16;
+
+    // The last reading: header cells, the field of each column, the number of data rows and the
+    // first kPreviewRows of them.
     const std::vector<std::wstring>& headers() const { return headers_; }
     const std::vector<MailColumn>& columns() const { return columns_; }
-    std::size_t dataRowCount() const { return table_.rows.empty() ? 0 : table_.rows.size() - 1; }
-    const std::vector<std::wstring>& dataRow(std::size_t n) const { return table_.rows.at(n + 1); }
+    std::size_t dataRowCount() const { return dataRowCount_; }
+    const std::vector<std::wstring>& dataRow(std::size_t n) const { return preview_.at(n); }
 
     // Rebuilds the records from the rows read with these column fields (one per header; missing
     // ones are ignored columns).
@@ -48,8 +52,16 @@ private:
     bool japaneseMode() const;
     void buildRecords();
 
-    MailCsvTable table_;
+    // Each data row in turn, with its line; false when the text does not read to its end.
+    bool forEachDataRow(const std::function<void(std::span<const std::wstring>, std::int32_t)>& onRow) const;
+
+    // The decoded file: records are read from it again whenever the mapping changes.
+    std::wstring text_;
+    wchar_t delimiter_ = L',';
+    bool skipFirstRow_ = false;  // the "sep=" line
     std::vector<std::wstring> headers_;
+    std::vector<std::vector<std::wstring>> preview_;
+    std::size_t dataRowCount_ = 0;
     std::vector<MailColumn> columns_;
     struct HeaderField {
         std::wstring header;

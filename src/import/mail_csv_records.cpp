@@ -8,17 +8,17 @@
 
 namespace {
 
-std::wstring trimmed(std::wstring_view text) {
+std::wstring_view trimmed(std::wstring_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && std::iswspace(static_cast<wint_t>(text[begin]))) ++begin;
     while (end > begin && std::iswspace(static_cast<wint_t>(text[end - 1]))) --end;
-    return std::wstring(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 // Google writes several values of one column as "a ::: b"; the first is the one meant.
-std::wstring firstValue(const std::wstring& cell) {
+std::wstring firstValue(std::wstring_view cell) {
     const std::size_t separator = cell.find(L":::");
-    return separator == std::wstring::npos ? cell : trimmed(std::wstring_view(cell).substr(0, separator));
+    return std::wstring(separator == std::wstring_view::npos ? cell : trimmed(cell.substr(0, separator)));
 }
 
 bool containsNoCase(const std::wstring& text, std::wstring_view word) {
@@ -60,23 +60,23 @@ int phoneFaxRank(const std::wstring& label) {
 
 }  // namespace
 
-std::vector<std::wstring> groupNamesOf(const std::wstring& cell) {
+std::vector<std::wstring> groupNamesOf(std::wstring_view cell) {
     std::vector<std::wstring> names;
-    const bool google = cell.find(L":::") != std::wstring::npos;
+    const bool google = cell.find(L":::") != std::wstring_view::npos;
     const std::wstring_view separator = google ? L":::" : L";";
     std::size_t begin = 0;
     while (begin <= cell.size()) {
         std::size_t end = cell.find(separator, begin);
-        if (end == std::wstring::npos) end = cell.size();
-        std::wstring name = trimmed(std::wstring_view(cell).substr(begin, end - begin));
-        if (name.starts_with(L"* ")) name = trimmed(std::wstring_view(name).substr(2));
-        if (!name.empty() && name != L"myContacts") names.push_back(std::move(name));
+        if (end == std::wstring_view::npos) end = cell.size();
+        std::wstring_view name = trimmed(cell.substr(begin, end - begin));
+        if (name.starts_with(L"* ")) name = trimmed(name.substr(2));
+        if (!name.empty() && name != L"myContacts") names.emplace_back(name);
         begin = end + separator.size();
     }
     return names;
 }
 
-MailRow mailRowOf(const std::vector<std::wstring>& cells, const std::vector<MailColumn>& columns,
+MailRow mailRowOf(std::span<const std::wstring> cells, const std::vector<MailColumn>& columns,
                   const MailRowRules& rules) {
     // The first non-empty value of each single-valued field, in column order.
     std::array<std::wstring, kMailFieldCount> first;
@@ -89,7 +89,7 @@ MailRow mailRowOf(const std::vector<std::wstring>& cells, const std::vector<Mail
     for (std::size_t c = 0; c < count; ++c) {
         const MailColumn& column = columns[c];
         if (column.field == MailField::Ignore) continue;
-        std::wstring value = trimmed(cells[c]);
+        const std::wstring_view value = trimmed(cells[c]);
         if (value.empty()) continue;
         switch (column.field) {
         case MailField::Groups:
@@ -104,7 +104,7 @@ MailRow mailRowOf(const std::vector<std::wstring>& cells, const std::vector<Mail
             }
             break;
         case MailField::PhoneType:
-            phoneLabels.emplace_back(column.slot, value);
+            phoneLabels.emplace_back(column.slot, std::wstring(value));
             break;
         default: {
             std::wstring& held = first[static_cast<int>(column.field)];
@@ -141,7 +141,7 @@ MailRow mailRowOf(const std::vector<std::wstring>& cells, const std::vector<Mail
     }
     if (name.empty()) name = of(MailField::Company);
     if (name.empty()) name = of(MailField::Mail);
-    person.setField(0, name);
+    person.setField(0, std::move(name));
     if (rules.japaneseMode) {
         std::wstring reading = of(MailField::NameReading);
         if (reading.empty()) reading = joined({&of(MailField::LastNameReading), &of(MailField::FirstNameReading)});

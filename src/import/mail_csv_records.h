@@ -1,7 +1,9 @@
 #pragma once
 // How one row of a mail-client CSV becomes a destination: which of several name, fax and mail
 // columns wins, readings in hiragana, fax numbers in the form a line dials, and the row's groups.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/fax_number_normalize.h"
@@ -19,9 +21,9 @@ struct MailRow {
 };
 
 // The destination a row describes; columns beyond the row's cells read empty.
-MailRow mailRowOf(const std::vector<std::wstring>& cells, const std::vector<MailColumn>& columns,
+MailRow mailRowOf(std::span<const std::wstring> cells, const std::vector<MailColumn>& columns,
                   const MailRowRules& rules);
 
 // Group names of a "Categories" (";"-separated) or Google ("a ::: b") cell: trimmed, a leading
 // "* " dropped, the system label "myContacts" and empty names dropped.
-std::vector<std::wstring> groupNamesOf(const std::wstring& cell);
+std::vector<std::wstring> groupNamesOf(std::wstring_view cell);

@@ -60,23 +60,28 @@ std::optional<wchar_t> declaredDelimiter(std::wstring_view text) {
     return text[4];
 }
 
-bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& table) {
-    table.rows.clear();
-    table.lines.clear();
-    std::vector<std::wstring> row;
+bool forEachMailCsvRow(std::wstring_view text, wchar_t delimiter, const MailCsvRowFn& onRow) {
+    std::vector<std::wstring> row;  // cells 0..used-1 hold the current record
+    std::size_t used = 0;
     std::wstring cell;
     std::int32_t line = 1;
     std::int32_t rowLine = 1;
     bool quoted = false;       // inside a quoted part of the cell
     bool cellStarted = false;  // the row has content (a cell, a quote or a separator)
 
+    // Swapping keeps every buffer's capacity for the cells of later records.
+    const auto endCell = [&] {
+        if (used < row.size()) row[used].swap(cell);
+        else row.push_back(std::move(cell));
+        ++used;
+        cell.clear();
+    };
     const auto endRow = [&] {
         if (cellStarted) {
-            row.push_back(std::move(cell));
-            table.rows.push_back(std::move(row));
-            table.lines.push_back(rowLine);
+            endCell();
+            onRow(std::span<const std::wstring>(row.data(), used), rowLine);
         }
-        row.clear();
+        used = 0;
         cell.clear();
         cellStarted = false;
     };
@@ -108,19 +113,28 @@ bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& t
         if (!cellStarted) rowLine = line;
         cellStarted = true;
         if (c == delimiter) {
-            row.push_back(std::move(cell));
-            cell.clear();
+            endCell();
         } else if (c == L'"' && cell.empty()) {
             quoted = true;
         } else {
             cell.push_back(c);  // a quote inside an unquoted cell is text
         }
     }
-    if (quoted) {
-        table.rows.clear();
-        table.lines.clear();
-        return false;
-    }
+    if (quoted) return false;
     endRow();
     return true;
+}
+
+bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& table) {
+    table.rows.clear();
+    table.lines.clear();
+    const bool complete = forEachMailCsvRow(text, delimiter, [&table](std::span<const std::wstring> cells, std::int32_t line) {
+        table.rows.emplace_back(cells.begin(), cells.end());
+        table.lines.push_back(line);
+    });
+    if (!complete) {
+        table.rows.clear();
+        table.lines.clear();
+    }
+    return complete;
 }

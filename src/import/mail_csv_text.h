@@ -3,7 +3,9 @@
 // else UTF-8 when the bytes are valid UTF-8, else a legacy code page) and RFC 4180 records with
 // quoted line breaks and doubled quotes, separated by commas, semicolons or tabs.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,12 @@ struct MailCsvTable {
     std::vector<std::int32_t> lines;
 };
 
-// Splits text into records. Blank lines give no row. False when a quote is left open at the end,
-// which would otherwise swallow every later record into one cell.
+// Hands each record of text to onRow with the physical line it starts on (from 1); blank lines
+// give no record. The cells are valid during the call only: their storage is reused, so reading a
+// large file allocates little. False when a quote is left open at the end, which would otherwise
+// swallow every later record into one cell; the records before it have been handed over then.
+using MailCsvRowFn = std::function<void(std::span<const std::wstring> cells, std::int32_t line)>;
+bool forEachMailCsvRow(std::wstring_view text, wchar_t delimiter, const MailCsvRowFn& onRow);
+
+// Every record of text in a table; empty and false when a quote is left open at the end.
 bool readMailCsvTable(std::wstring_view text, wchar_t delimiter, MailCsvTable& table);
