@@ -8,6 +8,7 @@
 
 #include "import/import_result.h"
 #include "import/mail_csv_records.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ MailCsvParser::MailCsvParser(const Lang* lang) : Parser(lang) {}
 
 int MailCsvParser::parse(const std::wstring& path) {
     return readGuarded([&]() -> int {
-        const std::filesystem::path file(path);
+        // Paths are UTF-8 on disk whatever the locale, as the other readers open them.
+        const std::filesystem::path file(platform::toUtf8(path));
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) return ParseCannotOpen;
         std::ifstream in(file, std::ios::binary);

@@ -12,7 +12,8 @@ class Book;
 }
 
 // The parser of a format selector: 0 (and any unknown value) the legacy CSV, 1 the sectioned and
-// tagged lists, 2 the header-mapped list, 4 a mail client's CSV. Null for a format this build cannot read; callers check.
+// tagged lists, 2 the header-mapped list, 4 a mail client's CSV. Null for a format this build
+// cannot read; callers check.
 std::unique_ptr<Parser> createParser(int selector, const Lang* lang);
 
 class ParserDriver {

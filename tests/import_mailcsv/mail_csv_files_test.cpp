@@ -141,6 +141,9 @@ TEST(MailCsvFiles, MissingFileCannotBeOpened) {
     ParserDriver driver(4, nullptr);
     EXPECT_EQ(driver.parse(folder.wpath("missing.csv")), ParseCannotOpen);
     EXPECT_EQ(driver.parse(platform::fromUtf8(ZAB_TEST_DATA_DIR "/mailcsv")), ParseCannotOpen);
+    // A name outside ASCII opens whatever the process locale.
+    EXPECT_EQ(driver.parse(folder.write("名簿.csv", "Name,Fax\nAnn,0123\n")), ParseOk);
+    EXPECT_EQ(driver.parser()->persons().size(), 1u);
 }
 
 TEST(MailCsvFiles, ColumnsSetByHeaderOverrideTheTable) {
