@@ -2,12 +2,14 @@
 #include <iostream>
 #include <map>
 
+#include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
 #include "cli/book_access.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
 #include "import/import_result.h"
+#include "import/mail_csv_parser.h"
 #include "import/parser_driver.h"
 #include "import/vcard_parser.h"
 #include "platform/utf16.h"
@@ -21,13 +23,26 @@ struct ImportArguments {
     std::string source;
     std::string book;
     std::string intlPrefix;
+    std::vector<std::pair<std::wstring, MailField>> columnFields;  // --map, in the order given
+    bool into = false;
 };
 
 int selectorOf(const std::string& format) {
-    static const std::map<std::string, int> selectors = {{"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}, {"vcard", 3}};
+    static const std::map<std::string, int> selectors = {
+        {"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}, {"vcard", 3}, {"csv", 4}};
     auto it = selectors.find(format);
-    if (it == selectors.end()) throw UsageError("--format takes legacy, tamsin, wrenlet or vcard, not '" + format + "'");
+    if (it == selectors.end())
+        throw UsageError("--format takes legacy, tamsin, wrenlet, vcard or csv, not '" + format + "'");
     return it->second;
+}
+
+// "HEADER=KEY": the header may itself hold '=', the key never does.
+std::pair<std::wstring, MailField> columnField(const std::string& text) {
+    const auto equals = text.rfind('=');
+    if (equals == std::string::npos || equals == 0) throw UsageError("--map takes HEADER=KEY, not '" + text + "'");
+    const std::optional<MailField> field = fieldOfMapKey(text.substr(equals + 1));
+    if (!field) throw UsageError("--map KEY is 0-4, 100, 200, group or ignore, not '" + text.substr(equals + 1) + "'");
+    return {argumentText(text.substr(0, equals)), *field};
 }
 
 ImportArguments importArguments(const std::vector<std::string>& args) {
@@ -47,15 +62,51 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
             parsed.intlPrefix = arg == "--intl-prefix" ? args[++i] : arg.substr(14);
             if (parsed.intlPrefix.empty() || parsed.intlPrefix.find_first_not_of("0123456789") != std::string::npos)
                 throw UsageError("--intl-prefix takes digits, not '" + parsed.intlPrefix + "'");
+        } else if (arg == "--map") {
+            if (i + 1 >= args.size()) throw UsageError("--map needs HEADER=KEY");
+            parsed.columnFields.push_back(columnField(args[++i]));
+        } else if (arg.rfind("--map=", 0) == 0) {
+            parsed.columnFields.push_back(columnField(arg.substr(6)));
+        } else if (arg == "--into") {
+            parsed.into = true;
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2) throw UsageError("import takes SOURCE and BOOK");
     if (!parsed.intlPrefix.empty() && parsed.selector != 3) throw UsageError("--intl-prefix goes with --format vcard");
+    if (!parsed.columnFields.empty() && parsed.selector != 4) throw UsageError("--map needs --format csv");
     parsed.source = positional[0];
     parsed.book = positional[1];
     return parsed;
+}
+
+void printErrors(const ImportErrors& errors) {
+    for (const ImportError& error : errors) {
+        std::cout << error.index << '\t' << error.code << '\t' << platform::toUtf8(importErrorMessageKey(error.code))
+                  << '\n';
+    }
+    std::cout.flush();
+}
+
+// --into: the records join the book as it is on disk, under one hold of its lock from load to save;
+// nothing is written when it cannot be loaded.
+int importInto(const Options& options, const Session& session, ParserDriver& driver, const ImportArguments& parsed) {
+    const std::wstring path = bookPath(parsed.book);
+    const auto book = makeBook(session, path);  // before the lock: making it peeks at the file
+    addressbook::file::BookFileSession file(path);
+    addressbook::file::LoadReport report;
+    if (const int code = file.load(*book, report); code != 0) {
+        std::cerr << loadFailureMessage(parsed.book, code) << '\n';
+        return 5;
+    }
+    if (refuseLeftOut(options, parsed.book, report, "saving would remove them from the file")) return kLeftOutStatus;
+    printErrors(driver.mergeInto(*book, kMaxImportedDestinations, kMaxImportedGroups));
+    if (const int saved = file.save(*book); saved != 0) {
+        std::cerr << saveFailureMessage(parsed.book, saved) << '\n';
+        return 4;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -75,6 +126,10 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
     if (auto* vcard = dynamic_cast<VCardParser*>(driver.parser()); vcard && !parsed.intlPrefix.empty()) {
         vcard->setInternationalPrefix(platform::fromUtf8(parsed.intlPrefix));
     }
+    auto* mailCsv = dynamic_cast<MailCsvParser*>(driver.parser());
+    if (mailCsv) {
+        for (const auto& [header, field] : parsed.columnFields) mailCsv->setHeaderField(header, field);
+    }
 
     const int parsedCode = driver.parse(source);
     if (parsedCode != ParseOk) {
@@ -82,17 +137,18 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
                   << " (" << parsedCode << ")\n";
         return parsedCode;
     }
+    if (mailCsv) {
+        for (const std::wstring& header : mailCsv->unmatchedHeaders())
+            std::cerr << "zabtool: " << parsed.source << ": no column " << platform::toUtf8(header) << " to map\n";
+    }
+    if (parsed.into) return importInto(options, session, driver, parsed);
 
     // A new book replaces whatever the target held, as the editor's import does once its save
     // dialog has confirmed; nothing is written before the save.
     const auto book = makeBook(session, target);
     book->setName(session.lang->text(L"default_address_name"));
 
-    for (const ImportError& error : driver.merge(*book, kMaxImportedDestinations, kMaxImportedGroups)) {
-        std::cout << error.index << '\t' << error.code << '\t' << platform::toUtf8(importErrorMessageKey(error.code))
-                  << '\n';
-    }
-    std::cout.flush();
+    printErrors(driver.merge(*book, kMaxImportedDestinations, kMaxImportedGroups));
 
     if (const int saved = book->save(); saved != 0) {
         std::cerr << saveFailureMessage(parsed.book, saved) << '\n';

@@ -35,6 +35,8 @@ enum class ImportErrorCode : std::int32_t {
     MissingRequiredItem = 16,
     TooManyDestinations = 17,
     TooManyGroups = 18,
+    AlreadyInBook = 19,       // adding to a book: the book holds this destination already
+    GroupAlreadyInBook = 20,  // adding to a book: the book holds a group of this name already
 };
 
 struct ImportError {

@@ -45,7 +45,7 @@ public:
     // else none (the ANSI code page is used then).
     void setLanguage(std::wstring language);
     std::string inputCodePage() const;
-    // That language's name, or empty when none is known.
+    // The language set here, else the catalogue's; empty when there is neither.
     std::wstring language() const;
     const Lang* lang() const { return lang_; }
 

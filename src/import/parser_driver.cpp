@@ -1,7 +1,9 @@
 #include "import/parser_driver.h"
 
+#include "import/book_add.h"
 #include "import/book_records.h"
 #include "import/legacy_parser.h"
+#include "import/mail_csv_parser.h"
 #include "import/tamsin_vek_parser.h"
 #include "import/vcard_parser.h"
 #include "import/wrenlet_parser.h"
@@ -11,6 +13,7 @@ std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
     case 1: return std::make_unique<TamsinVekParser>(lang);
     case 2: return std::make_unique<WrenletParser>(lang);
     case 3: return std::make_unique<VCardParser>(lang);
+    case 4: return std::make_unique<MailCsvParser>(lang);
     default:
         return std::make_unique<LegacyParser>(lang);
     }
@@ -36,6 +39,11 @@ int ParserDriver::parse(const std::wstring& path) {
 ImportErrors ParserDriver::merge(addressbook::Book& book, int maxPersons, int maxGroups) {
     if (!parser_) return {};
     return mergeRecords(*parser_, book, maxPersons, maxGroups);
+}
+
+ImportErrors ParserDriver::mergeInto(addressbook::Book& book, int maxPersons, int maxGroups) {
+    if (!parser_) return {};
+    return addRecords(*parser_, book, maxPersons, maxGroups);
 }
 
 int ParserDriver::collect(const addressbook::Book& book) {

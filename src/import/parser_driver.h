@@ -12,7 +12,8 @@ class Book;
 }
 
 // The parser of a format selector: 0 (and any unknown value) the legacy CSV, 1 the sectioned and
-// tagged lists, 2 the header-mapped list, 3 vCard. Null for a format this build cannot read; callers check.
+// tagged lists, 2 the header-mapped list, 3 vCard, 4 a mail client's CSV. Null for a format this
+// build cannot read; callers check.
 std::unique_ptr<Parser> createParser(int selector, const Lang* lang);
 
 class ParserDriver {
@@ -29,6 +30,10 @@ public:
     // maxGroups of them; every refusal is an error record, in the order found.
     ImportErrors merge(addressbook::Book& book, int maxPersons = kMaxImportedDestinations,
                        int maxGroups = kMaxImportedGroups);
+    // The same into a book that may hold entries already: they stay as they are, records equal to
+    // one of its destinations are reported, and the limits count what the book holds.
+    ImportErrors mergeInto(addressbook::Book& book, int maxPersons = kMaxImportedDestinations,
+                           int maxGroups = kMaxImportedGroups);
     // Fills the parser with the book's records and composes: 0 done, 1 commas removed, 2 failed.
     int collect(const addressbook::Book& book);
     bool write(const std::wstring& path);

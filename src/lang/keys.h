@@ -64,6 +64,14 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     // vCard files.
     L"file_mask_vcard",
     // Mail-client CSV files and adding to an open book.
+    L"file_mask_mailcsv", L"import_add_to_open_book", L"mailcsv_dialog_hint", L"mailcsv_dialog_title",
+    L"mailcsv_field_business_fax", L"mailcsv_field_company", L"mailcsv_field_company_reading",
+    L"mailcsv_field_department", L"mailcsv_field_first_name", L"mailcsv_field_first_name_reading",
+    L"mailcsv_field_groups", L"mailcsv_field_home_fax", L"mailcsv_field_ignore", L"mailcsv_field_last_name",
+    L"mailcsv_field_last_name_reading", L"mailcsv_field_mail", L"mailcsv_field_middle_name",
+    L"mailcsv_field_name", L"mailcsv_field_name_reading", L"mailcsv_field_other_fax",
+    L"mailcsv_field_phone_type", L"mailcsv_field_phone_value", L"warning_import_duplicate",
+    L"warning_import_duplicate_group",
 });
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".

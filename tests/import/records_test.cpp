@@ -117,7 +117,9 @@ TEST(ImportResult, MessageKeys) {
     EXPECT_EQ(importErrorMessageKey(16), L"warning_import_no_must_item");
     EXPECT_EQ(importErrorMessageKey(17), L"warning_import_max_phone");
     EXPECT_EQ(importErrorMessageKey(18), L"warning_import_max_group");
-    EXPECT_EQ(importErrorMessageKey(19), L"");
+    EXPECT_EQ(importErrorMessageKey(19), L"warning_import_duplicate");
+    EXPECT_EQ(importErrorMessageKey(20), L"warning_import_duplicate_group");
+    EXPECT_EQ(importErrorMessageKey(21), L"");
     EXPECT_EQ(importErrorMessageKey(-1), L"");
 }
 

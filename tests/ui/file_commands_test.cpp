@@ -112,16 +112,17 @@ TEST(FileChoice, ImportFiltersDropTheTaggedEntryWhenItsTextEqualsTheSectionedOne
         return std::make_unique<Lang>(dir.path().toStdWString() + L"/");
     };
     auto distinct = catalogue("V");
-    EXPECT_EQ(ui::importDescriptions(distinct.get()), (std::vector<std::wstring>{L"L", L"T", L"V", L"W", L"C"}));
+    EXPECT_EQ(ui::importDescriptions(distinct.get()), (std::vector<std::wstring>{L"L", L"T", L"V", L"W", L"C", L""}));
     EXPECT_TRUE(ui::importListHasVekEntry(distinct.get()));
     auto same = catalogue("T");
-    EXPECT_EQ(ui::importDescriptions(same.get()), (std::vector<std::wstring>{L"L", L"T", L"W", L"C"}));
+    EXPECT_EQ(ui::importDescriptions(same.get()), (std::vector<std::wstring>{L"L", L"T", L"W", L"C", L""}));
     EXPECT_FALSE(ui::importListHasVekEntry(same.get()));
 
     struct Case { int index; bool vek; int kind; };
     for (const Case c : {Case{1, true, 0}, Case{2, true, 1}, Case{3, true, 1}, Case{4, true, 2}, Case{5, true, 3},
-                         Case{1, false, 0}, Case{2, false, 1}, Case{3, false, 2}, Case{4, false, 3},
-                         Case{0, true, 0}, Case{5, false, 0}, Case{6, true, 0}, Case{-1, true, 0}}) {
+                         Case{6, true, 4}, Case{1, false, 0}, Case{2, false, 1}, Case{3, false, 2},
+                         Case{4, false, 3}, Case{5, false, 4}, Case{0, true, 0}, Case{6, false, 0},
+                         Case{7, true, 0}, Case{-1, true, 0}}) {
         EXPECT_EQ(ui::importFormatKind(c.index, c.vek), c.kind) << c.index << " " << c.vek;
     }
 }
@@ -335,7 +336,10 @@ TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
         choices->requests.clear();
         if (atSecond) choices->answers = {{csv, 1}};
         d->importBook();
-        EXPECT_EQ(shownTexts(), std::vector<std::wstring>{messageText(19)});
+        // Once the file is read, the import offers to add to the open book (answered No).
+        std::vector<std::wstring> expected{messageText(19)};
+        if (atSecond) expected.push_back(f.text(L"import_add_to_open_book"));
+        EXPECT_EQ(shownTexts(), expected);
         ASSERT_EQ(choices->requests.size(), atSecond ? 2u : 1u);
         EXPECT_EQ(d->book()->name(), L"Saved");
         EXPECT_EQ(d->controls().bookNameEdit->text(), QStringLiteral("Saved"));
@@ -381,7 +385,7 @@ TEST_F(FileCommands, ImportMakesAndSavesTheNewBookAndReportsRefusedRecords) {
     const std::wstring target = f.path(QStringLiteral("imported.zab"));
     choices->answers = {{csv, 1}, {target, 1}};
     d->importBook();
-    EXPECT_TRUE(f.messages->shown.empty());
+    EXPECT_EQ(shownTexts(), std::vector<std::wstring>{f.text(L"import_add_to_open_book")});  // answered No
     EXPECT_EQ(d->recentFiles().files(), (std::vector<std::wstring>{target, first}));
     EXPECT_EQ(d->book()->name(), f.text(L"default_address_name"));
     EXPECT_FALSE(d->book()->isModified());

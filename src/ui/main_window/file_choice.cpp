@@ -37,6 +37,7 @@ std::vector<std::wstring> importDescriptions(const Lang* lang) {
     if (importListHasVekEntry(lang)) descriptions.push_back(text(lang, L"file_mask_vek"));
     descriptions.push_back(text(lang, L"file_mask_wrenlet"));
     descriptions.push_back(text(lang, L"file_mask_vcard"));
+    descriptions.push_back(text(lang, L"file_mask_mailcsv"));
     return descriptions;
 }
 
@@ -46,7 +47,8 @@ int importFormatKind(int filterIndex, bool vekEntryPresent) {
         case 2: return 1;
         case 3: return vekEntryPresent ? 1 : 2;
         case 4: return vekEntryPresent ? 2 : 3;
-        case 5: return vekEntryPresent ? 3 : 0;
+        case 5: return vekEntryPresent ? 3 : 4;
+        case 6: return vekEntryPresent ? 4 : 0;
         default: return 0;
     }
 }

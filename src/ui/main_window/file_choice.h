@@ -16,7 +16,7 @@ namespace ui {
 FileChoice fileChoice(FileChoice::Mode mode, std::vector<std::wstring> descriptions, const std::wstring& extension);
 
 // The filters of the import source: legacy, the sectioned list, the tagged list only when its
-// text differs from the sectioned one's, the header-mapped list and vCard.
+// text differs from the sectioned one's, the header-mapped list, vCard, and a mail client's CSV.
 std::vector<std::wstring> importDescriptions(const Lang* lang);
 // Whether the import filter list holds the tagged list's own entry.
 bool importListHasVekEntry(const Lang* lang);

@@ -17,6 +17,7 @@
 #include "ui/services/search_text.h"
 
 class Lang;
+class ParserDriver;
 class QWindow;
 
 namespace addressbook {
@@ -132,6 +133,8 @@ private:
     void connectFileCombo();
     void showOpenBook();
     bool importIntoNewBook();
+    // Adds the parsed records to the open book as it is on disk, and saves it.
+    bool importIntoOpenBook(ParserDriver& driver);
     bool chooseAndOpenBook();
     std::wstring defaultBookPath() const;
     bool nonJapanese() const;

@@ -11,6 +11,7 @@
 
 #include "addressbook/book.h"
 #include "addressbook/file/book_file.h"
+#include "import/mail_csv_parser.h"
 #include "import/parser_driver.h"
 #include "ui/main_window/file_choice.h"
 #include "ui/help/help_service.h"
@@ -165,9 +166,21 @@ bool CAddressBookEditorDlg::importIntoNewBook() {
     if (!services_.files->choose(this, source) || source.path.empty()) return false;
     const int kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
     ParserDriver driver(kind, wording_);
+    // Columns of a mail client's CSV that no header names are for the user to map.
+    auto* mailCsv = dynamic_cast<MailCsvParser*>(driver.parser());
+    if (mailCsv) mailCsv->allowUnknownHeaders(true);
     if (const int parsed = driver.parse(source.path); parsed != ParseOk) {
         message(parseFailureMessage(parsed), source.path);
         return false;
+    }
+    if (mailCsv && !services_.mapColumns(this, *mailCsv)) return false;
+    if (book_) {
+        const std::wstring question = text(L"import_add_to_open_book");
+        const int answer = question.empty() ? ui::IdNo
+                                            : services_.messages->show(this, ui::toQString(text(L"dialog_warning")),
+                                                                       ui::toQString(question), ui::MessageStyle::YesNoCancel);
+        if (answer == ui::IdYes) return importIntoOpenBook(driver);
+        if (answer != ui::IdNo) return false;
     }
     ui::FileChoice target = ui::fileChoice(ui::FileChoice::Mode::Save, {text(L"file_mask")}, L"zab");
     if (!services_.files->choose(this, target) || target.path.empty()) return false;
@@ -180,6 +193,19 @@ bool CAddressBookEditorDlg::importIntoNewBook() {
     }
     rememberFile(target.path);
     fillFileCombo();
+    return true;
+}
+
+bool CAddressBookEditorDlg::importIntoOpenBook(ParserDriver& driver) {
+    const std::wstring path = recent_.first();
+    if (!openBook(path, true, false)) return false;
+    const ImportErrors errors = driver.mergeInto(*book_, kMaxImportedDestinations, kMaxImportedGroups);
+    if (!errors.empty()) services_.showImportErrors(this, errors);
+    // Saved through the window's record of the file, so that its next save compares with this one.
+    if (ui::saveBook(*book_, disk_) != addressbook::file::Ok) {
+        message(18);
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/services/editor_services.h"
 
+#include "ui/import_mapping/import_mapping_dialog.h"
 #include "ui/reports/error_report_dialogs.h"
 #include "ui/services/marker_file.h"
 #include "ui/services/qt_text.h"
@@ -27,6 +28,9 @@ EditorServices EditorServices::completed(const Lang* lang) const {
         s.showImportErrors = [lang](QWidget* owner, const ImportErrors& errors) {
             CImportErrorDlg(errors, lang, owner).exec();
         };
+    }
+    if (!s.mapColumns) {
+        s.mapColumns = [lang](QWidget* owner, MailCsvParser& parser) { return chooseMailColumns(owner, lang, parser); };
     }
     return s;
 }

@@ -14,6 +14,7 @@
 #include "ui/services/settings_store.h"
 
 class Lang;
+class MailCsvParser;
 class QWidget;
 
 namespace ui {
@@ -31,6 +32,8 @@ struct EditorServices {
     std::function<void(QWidget* owner)> showAbout;
     // The notice of records an import refused (CImportErrorDlg), modal over owner.
     std::function<void(QWidget* owner, const ImportErrors& errors)> showImportErrors;
+    // The column mapping of a mail client's CSV, modal over owner; false when the user cancels.
+    std::function<bool(QWidget* owner, MailCsvParser& parser)> mapColumns;
 
     // This set with every empty member filled in. lang is what the default dialogs show texts from.
     EditorServices completed(const Lang* lang = nullptr) const;
