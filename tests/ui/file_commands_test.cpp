@@ -459,9 +459,10 @@ TEST_F(FileCommands, ExportAndImportAsVCardByTheChosenFilter) {
     EXPECT_TRUE(written.readAll().startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
 
     const std::wstring target = f.path(QStringLiteral("from-vcard.zab"));
-    choices->answers = {{vcf, static_cast<int>(ui::importDescriptions(f.lang()).size())}, {target, 1}};
+    // vCard is the filter before the mail clients' CSV.
+    choices->answers = {{vcf, static_cast<int>(ui::importDescriptions(f.lang()).size()) - 1}, {target, 1}};
     d->importBook();
-    EXPECT_TRUE(f.messages->shown.empty());
+    EXPECT_EQ(shownTexts(), std::vector<std::wstring>{f.text(L"import_add_to_open_book")});  // answered No
     auto saved = uitest::emptyBook(false, target);
     ASSERT_EQ(saved->load(), 0);
     ASSERT_EQ(saved->persons().count(), 1u);
