@@ -3,8 +3,9 @@
 
 Writes the lists to a scratch folder, then for each one runs `zabtool import` and a bare
 `csv.reader` pass over the file, each in its own process, best of three by CPU time (user + sys),
-and prints the ratio zabtool / Python with both peak resident sizes. Also times the header-mapped
-list of a chain of N nested groups with N destinations naming the innermost.
+and prints the ratio zabtool / Python with both peak resident sizes. Also times one line of 50 MB
+of commas, and the header-mapped list of a chain of N nested groups with N destinations naming the
+innermost.
 
     bench/import_vs_python.py [path/to/zabtool]      (default: build/bin/zabtool)
 """
@@ -61,8 +62,8 @@ def write(path, lines):
     return os.path.getsize(path)
 
 
-def run(command):
-    """CPU seconds and peak resident kilobytes of one child process."""
+def run(command, check=True):
+    """CPU seconds and peak resident kilobytes of one child process; check: it must exit 0."""
     pid = os.fork()
     if pid == 0:
         devnull = os.open(os.devnull, os.O_WRONLY)
@@ -73,7 +74,7 @@ def run(command):
         finally:
             os._exit(127)
     _, status, usage = os.wait4(pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
+    if check and os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"failed ({os.waitstatus_to_exitcode(status)}): {' '.join(command)}")
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
@@ -103,6 +104,11 @@ def main():
             py_cpu, py_rss = best([sys.executable, "-c", READ_WITH_CSV, source])
             print(f"{name:<28}{size:>12}{zab_cpu:>11.3f}{py_cpu:>10.3f}{zab_cpu / py_cpu:>7.2f}"
                   f"{zab_rss / 1024:>12.1f}{py_rss / 1024:>11.1f}")
+
+        source = os.path.join(folder, "commas.csv")
+        size = write(source, ["," * 50_000_000])
+        cpu, rss = run(zab("legacy", source), check=False)  # refused with 2
+        print(f"{'one line of 50 MB commas':<28}{size:>12}{cpu:>11.3f}{'':>10}{'':>7}{rss / 1024:>12.1f}")
 
         for n in (2000, 6000):
             source = os.path.join(folder, f"chain{n}.csv")
