@@ -1,22 +1,18 @@
-// libFuzzer target: the book file reader on arbitrary bytes. Whatever it reads must write back to
-// a file that reads again into the same bytes.
+// libFuzzer target: the book file reader on arbitrary bytes, in memory. Whatever it reads must
+// write back to a file that reads again into the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "addressbook/create_book.h"
-#include "addressbook/file/book_reader.h"
+#include "addressbook/file/book_bytes.h"
 #include "addressbook/file/book_writer.h"
-#include "addressbook/file/builder_exception.h"
 #include "addressbook/impl/book.h"
 
 namespace {
-
-using addressbook::file::BuilderException;
-using addressbook::file::LoadReport;
-using addressbook::file::StreamReader;
 
 std::shared_ptr<addressbook::impl::Book> newBook(bool nonJapanese) {
     // No file exists at this path, so the name peek finds nothing.
@@ -24,17 +20,9 @@ std::shared_ptr<addressbook::impl::Book> newBook(bool nonJapanese) {
         addressbook::createBook(nonJapanese, false, L"/nonexistent/fuzz.zab"));
 }
 
-// The load's steps without the file and the lock; the result code.
-int readInto(addressbook::impl::Book& book, const std::string& bytes) {
-    std::istringstream in(bytes);
-    StreamReader reader(in, bytes.size());
-    try {
-        addressbook::file::readHeader(reader);
-        LoadReport report;
-        return addressbook::file::readBodyVersion0(reader, book, report) ? 0 : 4;
-    } catch (const BuilderException& e) {
-        return e.code();
-    }
+int readInto(addressbook::impl::Book& book, std::string_view bytes) {
+    addressbook::file::LoadReport report;
+    return addressbook::file::loadBytes(book, bytes, report);
 }
 
 std::string written(addressbook::impl::Book& book) {
@@ -46,7 +34,7 @@ std::string written(addressbook::impl::Book& book) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const bool nonJapanese = size % 2 == 0;
     auto book = newBook(nonJapanese);
     const int code = readInto(*book, bytes);

@@ -1,16 +1,13 @@
 // libFuzzer target: the CSV tokeniser on arbitrary text, and the legacy reader and composer on
-// arbitrary file bytes.
-#include <unistd.h>
-
+// arbitrary file bytes, in memory. What the reader accepts holds no NUL and must compose.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "import/csv_table.h"
 #include "import/legacy_parser.h"
-#include "platform/utf16.h"
 
 namespace {
 
@@ -28,35 +25,27 @@ void tokenise(const std::uint8_t* data, std::size_t size) {
     (void)table.serialise(Csv::removeCommas, flag);
 }
 
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/zab-csv-fuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) ::close(fd);
-        return pattern;
-    }();
-    return path;
-}
-
-void parseAndCompose(const std::uint8_t* data, std::size_t size, const wchar_t* language) {
-    std::FILE* file = std::fopen(scratchFile().c_str(), "wb");
-    if (!file) return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-
+void parseAndCompose(std::string_view bytes, const wchar_t* language) {
     LegacyParser parser;
     parser.setLanguage(language);
-    const int result = parser.parse(platform::fromUtf8(scratchFile()));
+    const int result = parser.parseBytes(bytes);
     if (result < 0 || result > 3) std::abort();
     if (result == 1 && (!parser.persons().empty() || !parser.groups().empty())) std::abort();
-    if (result == 0 && parser.compose() == 2) std::abort();
+    if (result != 0) return;
+    for (const PersonInfo* person : parser.persons()) {
+        for (int field = 0; field < PersonInfo::kFieldCount; ++field) {
+            if (person->field(field).find(L'\0') != std::wstring::npos) std::abort();
+        }
+    }
+    if (parser.compose() == 2) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tokenise(data, size);
-    parseAndCompose(data, size, L"japanese");
-    parseAndCompose(data, size, L"english");
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    parseAndCompose(bytes, L"japanese");
+    parseAndCompose(bytes, L"english");
     return 0;
 }

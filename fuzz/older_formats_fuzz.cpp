@@ -1,5 +1,5 @@
-// libFuzzer target: the header-mapped, sectioned and tagged list readers on arbitrary file bytes.
-// Whatever they read, every membership must join held records in both directions.
+// libFuzzer target: the header-mapped, sectioned and tagged list readers on arbitrary file bytes,
+// in memory. Whatever they read, every membership must join held records in both directions.
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "import/tamsin_vek_parser.h"
@@ -36,6 +37,7 @@ void writeFile(const std::string& path, const void* data, std::size_t size) {
 }
 
 // Short marker texts, so that the fuzzer reaches the sectioned reader and its sections quickly.
+// The catalogue is written to a folder once; every input is then read in memory.
 const Lang& catalogue() {
     static const Lang lang = [] {
         const std::string index = R"({"mode":"fixed","default":"english"})";
@@ -74,21 +76,19 @@ void checkRecords(const Parser& parser, int result) {
 }
 
 template <typename Format>
-void parse(const std::wstring& path, const Lang* lang, const wchar_t* language) {
+void parse(std::string_view bytes, const Lang* lang, const wchar_t* language) {
     Format parser(lang);
     parser.setLanguage(language);
-    checkRecords(parser, parser.parse(path));
+    checkRecords(parser, parser.parseBytes(bytes));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string file = folder() + "list.csv";
-    writeFile(file, data, size);
-    const std::wstring path = platform::fromUtf8(file);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const wchar_t* language : {L"japanese", L"english"}) {
-        parse<WrenletParser>(path, nullptr, language);
-        parse<TamsinVekParser>(path, &catalogue(), language);
+        parse<WrenletParser>(bytes, nullptr, language);
+        parse<TamsinVekParser>(bytes, &catalogue(), language);
     }
     return 0;
 }

@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "addressbook/address.h"
 #include "addressbook/book.h"
@@ -168,6 +171,9 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
         }
     }
 
+    // Groups are admitted first and given their members afterwards, once it is known which
+    // records were imported: memberships a reader deferred are made between those alone.
+    std::vector<std::pair<const GroupInfo*, std::shared_ptr<addressbook::editable::Group>>> admitted;
     counter = 1;
     for (const GroupInfo* record : parser.groups()) {
         if (counter > maxGroups) {
@@ -184,6 +190,16 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
         }
         if (!group->isValid() || !book.addGroup(group)) continue;  // dropped without a record of its own
         ++counter;
+        admitted.emplace_back(record, group);
+    }
+
+    std::unordered_set<const PersonInfo*> importedPersons;
+    for (const auto& [record, person] : imported) importedPersons.insert(record);
+    std::unordered_set<const GroupInfo*> admittedGroups;
+    for (const auto& [record, group] : admitted) admittedGroups.insert(record);
+    parser.linkDeferred(importedPersons, admittedGroups);
+
+    for (const auto& [record, group] : admitted) {
         for (MembershipKind kind : kMembershipKinds) {
             for (const PersonInfo* member : record->memberList(kind)) {
                 auto found = imported.find(member);

@@ -44,54 +44,87 @@ CharClass classify(wchar_t ch) {
 }  // namespace
 
 void table_t::clear() {
-    rows_.clear();
-    rows_.emplace_back();
+    if (rows_.empty()) rows_.emplace_back();
+    for (std::size_t row = 0; row < rowsUsed_; ++row) rows_[row].used = 0;
+    rowsUsed_ = 1;
     rowCount_ = 0;
 }
 
-void table_t::pushCell(std::wstring text) {
-    if (rows_.back().empty()) ++rowCount_;
-    rows_.back().push_back(std::move(text));
+std::wstring& table_t::nextCell() {
+    Row& row = rows_[rowsUsed_ - 1];
+    if (row.used == row.cells.size()) row.cells.emplace_back();
+    std::wstring& cell = row.cells[row.used];
+    cell.clear();
+    return cell;
 }
 
-void table_t::newRow() { rows_.emplace_back(); }
+void table_t::commitCell() {
+    Row& row = rows_[rowsUsed_ - 1];
+    if (row.used == 0) ++rowCount_;
+    ++row.used;
+}
+
+void table_t::pushCell(std::wstring text) {
+    nextCell() = std::move(text);
+    commitCell();
+}
+
+void table_t::newRow() {
+    if (rowsUsed_ == rows_.size()) rows_.emplace_back();
+    rows_[rowsUsed_].used = 0;
+    ++rowsUsed_;
+}
 
 std::size_t table_t::columns(std::size_t row) const {
     if (row >= rowCount_) throw std::out_of_range(kTooLarge);
-    return rows_[row].size();
+    return rows_[row].used;
 }
 
 const std::wstring& table_t::at(std::size_t row, std::size_t column) const {
     if (column >= columns(row)) throw std::out_of_range(kTooLarge);
-    return rows_[row][column];
+    return rows_[row].cells[column];
 }
 
 bool table_t::parse(const std::wstring& text) {
     clear();
     State state = LineStart;
-    std::wstring pending;
-    for (wchar_t ch : text) {
+    std::wstring* pending = &nextCell();
+    const std::size_t size = text.size();
+    for (std::size_t at = 0; at < size; ++at) {
+        const wchar_t ch = text[at];
         state = kTransitions[state][classify(ch)];
         switch (state) {
-        case Unquoted:
-        case InsideQuotes:
-            pending.push_back(ch);
+        case Unquoted: {
+            // Only a comma or a line end leaves an unquoted cell: take the run up to one at once.
+            std::size_t end = at + 1;
+            while (end < size && text[end] != L',' && text[end] != L'\r' && text[end] != L'\n') ++end;
+            pending->append(text, at, end - at);
+            at = end - 1;
             break;
+        }
+        case InsideQuotes: {
+            // Only a quote leaves the inside of quotes.
+            std::size_t end = at + 1;
+            while (end < size && text[end] != L'"') ++end;
+            pending->append(text, at, end - at);
+            at = end - 1;
+            break;
+        }
         case CellEnded:
-            pushCell(std::move(pending));
-            pending.clear();
+            commitCell();
+            pending = &nextCell();
             break;
         case RowEnded:
-            pushCell(std::move(pending));
-            pending.clear();
+            commitCell();
             newRow();
+            pending = &nextCell();
             break;
         default:
             break;
         }
     }
-    if (!pending.empty() || state == CellEnded) {
-        pushCell(std::move(pending));
+    if (!pending->empty() || state == CellEnded) {
+        commitCell();
         newRow();
     }
     if (state == QuoteOpened || state == InsideQuotes) {
@@ -103,11 +136,12 @@ bool table_t::parse(const std::wstring& text) {
 
 std::wstring table_t::serialise(const Transform& transform, bool& flag) const {
     std::wstring out;
-    for (const auto& row : rows_) {
-        if (row.empty()) continue;
-        for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t r = 0; r < rowsUsed_; ++r) {
+        const Row& row = rows_[r];
+        if (row.used == 0) continue;
+        for (std::size_t i = 0; i < row.used; ++i) {
             if (i > 0) out.push_back(L',');
-            const std::wstring& cell = row[i];
+            const std::wstring& cell = row.cells[i];
             if (cell.find(L',') != std::wstring::npos && transform)
                 out += transform(cell, flag);
             else

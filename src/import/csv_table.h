@@ -33,7 +33,20 @@ public:
     std::wstring serialise(const Transform& transform, bool& flag) const;
 
 private:
-    std::vector<std::vector<std::wstring>> rows_;
+    // A table is parsed again for every line of a file: rows and cells keep their storage when
+    // it is cleared, so that a line costs no allocation once the first ones are read.
+    struct Row {
+        std::vector<std::wstring> cells;
+        std::size_t used = 0;  // cells[0..used) belong to the table
+    };
+
+    // The current row's next cell, emptied, to be filled in place.
+    std::wstring& nextCell();
+    // Makes the filled next cell part of the current row.
+    void commitCell();
+
+    std::vector<Row> rows_;
+    std::size_t rowsUsed_ = 0;  // rows_[0..rowsUsed_) belong to the table; the last is current
     std::size_t rowCount_ = 0;
 };
 

@@ -22,6 +22,13 @@ const std::vector<PersonInfo*>& GroupInfo::memberList(MembershipKind kind) const
 
 bool GroupInfo::linkMember(MembershipKind kind, PersonInfo* person) { return members_[membershipSlot(kind)].add(person); }
 
+void GroupInfo::appendMember(MembershipKind kind, PersonInfo* person) { members_[membershipSlot(kind)].appendNew(person); }
+
+void linkNew(MembershipKind kind, PersonInfo& person, GroupInfo& group) {
+    person.appendGroup(kind, &group);
+    group.appendMember(kind, &person);
+}
+
 void linkBoth(MembershipKind kind, PersonInfo& person, GroupInfo& group) {
     person.linkGroup(kind, &group);
     group.linkMember(kind, &person);

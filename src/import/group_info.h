@@ -25,6 +25,8 @@ public:
     const std::vector<PersonInfo*>& memberList(MembershipKind kind) const;
     // False when the person is already in the kind's list.
     bool linkMember(MembershipKind kind, PersonInfo* person);
+    // Appends a person the caller knows is not in the kind's list yet.
+    void appendMember(MembershipKind kind, PersonInfo* person);
 
 private:
     std::wstring name_;
@@ -34,3 +36,5 @@ private:
 
 // Links person and group in both directions for one kind.
 void linkBoth(MembershipKind kind, PersonInfo& person, GroupInfo& group);
+// The same for a pair the caller knows is not linked yet as that kind.
+void linkNew(MembershipKind kind, PersonInfo& person, GroupInfo& group);

@@ -26,7 +26,7 @@ int fieldOfColumn(int column) {
     return column >= 0 && column < kColumnCount ? fields[column] : -1;
 }
 
-std::wstring lineTypeFromCsv(const std::wstring& cell) {
+std::wstring_view lineTypeFromCsv(std::wstring_view cell) {
     for (const auto& [spelling, code] : kLineTypes)
         if (cell == spelling) return code;
     // Only the import knows "EXT"; the export writes it back as "G3".
@@ -34,19 +34,19 @@ std::wstring lineTypeFromCsv(const std::wstring& cell) {
     return {};
 }
 
-std::wstring smtpFromCsv(const std::wstring& cell) {
+std::wstring_view smtpFromCsv(std::wstring_view cell) {
     if (cell == L"0") return L"off";
     if (cell == L"1") return L"on";
     return cell;
 }
 
-std::wstring protocolFromCsv(const std::wstring& cell) {
+std::wstring_view protocolFromCsv(std::wstring_view cell) {
     if (cell.empty() || cell == L"H.323") return L"h323";
     if (cell == L"SIP") return L"sip";
     return {};
 }
 
-std::wstring useDeviceFromCsv(const std::wstring& cell) {
+std::wstring_view useDeviceFromCsv(std::wstring_view cell) {
     if (cell == L"0") return L"off";
     if (cell == L"1") return L"on";
     return {};
@@ -62,17 +62,22 @@ std::wstring flagToCsv(const std::wstring& flag) { return flag == L"on" ? L"1" :
 
 std::wstring protocolToCsv(const std::wstring& code) { return code == L"sip" ? L"SIP" : L"H.323"; }
 
-std::vector<std::wstring> splitGroupList(const std::wstring& cell) {
-    std::vector<std::wstring> names;
+void splitGroupList(std::wstring_view cell, std::vector<std::wstring_view>& names) {
+    names.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = cell.find(L'|', start);
-        if (bar == std::wstring::npos) break;
+        if (bar == std::wstring_view::npos) break;
         names.push_back(cell.substr(start, bar - start));
         start = bar + 1;
     }
     if (start < cell.size()) names.push_back(cell.substr(start));
-    return names;
+}
+
+std::vector<std::wstring> splitGroupList(const std::wstring& cell) {
+    std::vector<std::wstring_view> views;
+    splitGroupList(cell, views);
+    return std::vector<std::wstring>(views.begin(), views.end());
 }
 
 std::wstring joinGroupList(const std::vector<std::wstring>& names) {

@@ -2,6 +2,7 @@
 // The legacy CSV layout: 18 columns per line, no header. The value conversions between the file's
 // spellings and the model's codes, in both directions.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace legacy {
@@ -32,11 +33,12 @@ enum Column : int {
 // The PersonInfo field a column fills, or -1 for the group columns.
 int fieldOfColumn(int column);
 
-// Import conversions; all comparisons are exact on the whole cell.
-std::wstring lineTypeFromCsv(const std::wstring& cell);   // "G3" -> "g3", ...; unknown -> empty
-std::wstring smtpFromCsv(const std::wstring& cell);       // "0" off, "1" on, anything else as is
-std::wstring protocolFromCsv(const std::wstring& cell);   // empty and "H.323" h323, "SIP" sip; else empty
-std::wstring useDeviceFromCsv(const std::wstring& cell);  // "0" off, "1" on; else empty
+// Import conversions; all comparisons are exact on the whole cell. The answer is a constant text
+// or, where the cell is kept as it is, the cell itself.
+std::wstring_view lineTypeFromCsv(std::wstring_view cell);   // "G3" -> "g3", ...; unknown -> empty
+std::wstring_view smtpFromCsv(std::wstring_view cell);       // "0" off, "1" on, anything else as is
+std::wstring_view protocolFromCsv(std::wstring_view cell);   // empty and "H.323" h323, "SIP" sip; else empty
+std::wstring_view useDeviceFromCsv(std::wstring_view cell);  // "0" off, "1" on; else empty
 
 // Export conversions.
 std::wstring lineTypeToCsv(const std::wstring& code);  // unknown codes, "ext" included, -> "G3"
@@ -46,6 +48,8 @@ std::wstring protocolToCsv(const std::wstring& code);  // "sip" -> "SIP", else "
 // Cuts a group list at every "|": inner empty pieces stay, an empty last piece is dropped and an
 // empty cell gives no names.
 std::vector<std::wstring> splitGroupList(const std::wstring& cell);
+// The same into names, as views of cell.
+void splitGroupList(std::wstring_view cell, std::vector<std::wstring_view>& names);
 std::wstring joinGroupList(const std::vector<std::wstring>& names);
 
 // What the export writes for an empty furigana.

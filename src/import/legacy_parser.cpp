@@ -12,40 +12,63 @@
 
 namespace {
 
-std::wstring convertCell(int column, const std::wstring& cell) {
-    switch (column) {
-    case legacy::LineType: return legacy::lineTypeFromCsv(cell);
-    case legacy::Smtp: return legacy::smtpFromCsv(cell);
-    case legacy::Protocol: return legacy::protocolFromCsv(cell);
-    case legacy::UseDevice: return legacy::useDeviceFromCsv(cell);
-    default: return cell;
+// The field texts of one line: the cells as their fields store them. Only four columns are
+// spelled differently in the file. anyCell tells whether any of the cells was not empty.
+std::array<std::wstring_view, PersonInfo::kFieldCount> fieldsOf(const Csv::table_t& table, bool& anyCell) {
+    std::array<std::wstring_view, PersonInfo::kFieldCount> fields;
+    anyCell = false;
+    for (int column = 0; column < legacy::kColumnCount; ++column) {
+        const int field = legacy::fieldOfColumn(column);
+        if (field < 0) continue;
+        const std::wstring_view cell = table.at(0, column);
+        anyCell = anyCell || !cell.empty();
+        switch (column) {
+        case legacy::LineType: fields[field] = legacy::lineTypeFromCsv(cell); break;
+        case legacy::Smtp: fields[field] = legacy::smtpFromCsv(cell); break;
+        case legacy::Protocol: fields[field] = legacy::protocolFromCsv(cell); break;
+        case legacy::UseDevice: fields[field] = legacy::useDeviceFromCsv(cell); break;
+        default: fields[field] = cell; break;
+        }
     }
+    return fields;
 }
 
-// Group names a destination named, kept as numbers into one table of distinct names: a file may
-// repeat long group lists on every line, and the groups are only known once the file is read.
-class PendingMemberships {
+// Group names met in the file, each given a number once, with the group a fax group column
+// defined under it; and the names each destination gave, by number. A file may repeat long
+// group lists on every line, and the memberships are only made once the file is read.
+class GroupNames {
 public:
-    void remember(MembershipKind kind, PersonInfo* person, const std::vector<std::wstring>& names) {
-        Entry entry{person, {}};
-        entry.names.reserve(names.size());
-        for (const auto& name : names) {
-            auto [it, added] = ids_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-            if (added) names_.push_back(&it->first);
-            entry.names.push_back(it->second);
-        }
-        byKind_[membershipSlot(kind)].push_back(std::move(entry));
+    // The number of name; new names get the next one.
+    std::uint32_t idOf(std::wstring_view name) {
+        key_.assign(name);
+        auto [it, added] = ids_.try_emplace(key_, static_cast<std::uint32_t>(groups_.size()));
+        if (added) groups_.push_back(nullptr);
+        return it->second;
+    }
+    GroupInfo*& groupOf(std::uint32_t id) { return groups_[id]; }
+
+    void remember(MembershipKind kind, PersonInfo* person, const std::vector<std::uint32_t>& ids) {
+        pending_[membershipSlot(kind)].push_back(Entry{person, static_cast<std::uint32_t>(named_.size()),
+                                                       static_cast<std::uint32_t>(named_.size() + ids.size())});
+        named_.insert(named_.end(), ids.begin(), ids.end());
     }
 
-    // Links each remembered name to the held group of that name: fax first, then mail, then IP
-    // fax, destinations in reading order. Names without a group are ignored.
-    void resolve(const Parser& parser) {
-        std::vector<GroupInfo*> groupOfName(names_.size());
-        for (std::size_t i = 0; i < names_.size(); ++i) groupOfName[i] = parser.findGroup(*names_[i]);
+    // Links each remembered name to the group defined under it: fax first, then mail, then IP fax,
+    // destinations in reading order. Names without a group are ignored.
+    void resolve() {
+        // Distinct names are distinct groups, so a name met twice in one entry is its only
+        // duplicate link; entries come in reading order, so a group never sees a person twice.
+        std::vector<std::uint32_t> seenIn(groups_.size(), 0);
+        std::uint32_t entryNumber = 0;
         for (MembershipKind kind : kMembershipKinds) {
-            for (const Entry& entry : byKind_[membershipSlot(kind)]) {
-                for (std::uint32_t id : entry.names) {
-                    if (GroupInfo* group = groupOfName[id]) linkBoth(kind, *entry.person, *group);
+            for (const Entry& entry : pending_[membershipSlot(kind)]) {
+                ++entryNumber;
+                entry.person->reserveGroups(kind, entry.end - entry.begin);
+                for (std::uint32_t at = entry.begin; at < entry.end; ++at) {
+                    const std::uint32_t id = named_[at];
+                    if (seenIn[id] == entryNumber) continue;
+                    seenIn[id] = entryNumber;
+                    if (GroupInfo* group = groups_[id]) linkNew(kind, *entry.person, *group);
                 }
             }
         }
@@ -54,76 +77,83 @@ public:
 private:
     struct Entry {
         PersonInfo* person;
-        std::vector<std::uint32_t> names;
+        std::uint32_t begin;  // its names are named_[begin, end)
+        std::uint32_t end;
     };
     std::unordered_map<std::wstring, std::uint32_t> ids_;
-    std::vector<const std::wstring*> names_;
-    std::array<std::vector<Entry>, 3> byKind_;
+    std::vector<GroupInfo*> groups_;
+    std::vector<std::uint32_t> named_;
+    std::array<std::vector<Entry>, 3> pending_;
+    std::wstring key_;
 };
 
 }  // namespace
 
-int LegacyParser::parse(const std::wstring& path) {
-    return readGuarded([&] { return parseFile(path); });
+int LegacyParser::parseBytes(std::string_view bytes) {
+    return readGuarded([&] { return read(bytes); });
 }
 
-int LegacyParser::parseFile(const std::wstring& path) {
-    LineReader reader(inputCodePage());
-    if (!reader.open(path)) return ParseCannotOpen;
-
+int LegacyParser::read(std::string_view bytes) {
+    LineReader reader(bytes, inputCodePage());
     std::wstring line;
     LineReader::Status status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;
 
-    PendingMemberships memberships;
+    GroupNames groupNames;
     Csv::table_t table;
+    std::vector<std::wstring_view> names;
+    std::vector<std::wstring_view> furiganas;
+    std::vector<std::uint32_t> faxIds;
+    std::vector<std::uint32_t> ids;
     for (std::int32_t lineNumber = 1; status != LineReader::Status::End; ++lineNumber) {
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+        if (status != LineReader::Status::Line) return lineFailure(status);
 
         table.parse(line);
         if (table.columns(0) != legacy::kColumnCount) return ParseIllegalFormat;
-
-        auto person = std::make_shared<PersonInfo>();
-        bool anyValue = false;
-        for (int column = 0; column < legacy::kColumnCount; ++column) {
-            const int field = legacy::fieldOfColumn(column);
-            if (field < 0) continue;
-            const std::wstring text = cell(table, 0, column);
-            anyValue = anyValue || !text.empty();
-            person->setField(field, convertCell(column, text));
-        }
-        person->index = lineNumber;
+        // Every column is there from here on: the cells are read in place.
+        bool anyCell = false;
+        const auto fields = fieldsOf(table, anyCell);
         PersonInfo* added = nullptr;
-        if (anyValue) {
+        // A line whose mapped cells are all empty adds no destination.
+        if (anyCell) {
+            auto person = std::make_shared<PersonInfo>();
+            person->index = lineNumber;
+            person->setFields(fields);
             added = person.get();
             addPerson(std::move(person));
         }
 
-        const std::vector<std::wstring> faxGroups = legacy::splitGroupList(cell(table, 0, legacy::FaxGroups));
-        if (!faxGroups.empty()) {
-            const auto furiganas = legacy::splitGroupList(cell(table, 0, legacy::FaxGroupFuriganas));
-            for (std::size_t i = 0; i < faxGroups.size(); ++i) {
-                if (findGroup(faxGroups[i])) continue;  // addGroup would discard it anyway
-                auto group = std::make_shared<GroupInfo>();
-                group->index = lineNumber;
-                group->setField(0, faxGroups[i]);
-                if (i < furiganas.size()) group->setField(1, furiganas[i]);
-                addGroup(std::move(group));
-            }
+        legacy::splitGroupList(table.at(0, legacy::FaxGroups), names);
+        faxIds.clear();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::uint32_t id = groupNames.idOf(names[i]);
+            faxIds.push_back(id);
+            if (groupNames.groupOf(id)) continue;  // the first definition of a name stays
+            legacy::splitGroupList(table.at(0, legacy::FaxGroupFuriganas), furiganas);
+            const std::wstring name(names[i]);
+            auto group = std::make_shared<GroupInfo>();
+            group->index = lineNumber;
+            group->setField(0, name);
+            if (i < furiganas.size()) group->setField(1, std::wstring(furiganas[i]));
+            addGroup(std::move(group));
+            groupNames.groupOf(id) = findGroup(name);
         }
 
         if (added) {
-            if (!faxGroups.empty()) memberships.remember(MembershipKind::fax, added, faxGroups);
-            const auto mailGroups = legacy::splitGroupList(cell(table, 0, legacy::MailGroups));
-            if (!mailGroups.empty()) memberships.remember(MembershipKind::mail, added, mailGroups);
-            const auto ipFaxGroups = legacy::splitGroupList(cell(table, 0, legacy::IpFaxGroups));
-            if (!ipFaxGroups.empty()) memberships.remember(MembershipKind::ipfax, added, ipFaxGroups);
+            if (!faxIds.empty()) groupNames.remember(MembershipKind::fax, added, faxIds);
+            for (const auto& [column, kind] : {std::pair{legacy::MailGroups, MembershipKind::mail},
+                                               std::pair{legacy::IpFaxGroups, MembershipKind::ipfax}}) {
+                legacy::splitGroupList(table.at(0, column), names);
+                if (names.empty()) continue;
+                ids.clear();
+                for (const auto name : names) ids.push_back(groupNames.idOf(name));
+                groupNames.remember(kind, added, ids);
+            }
         }
 
         status = reader.next(line);
     }
 
-    memberships.resolve(*this);
+    groupNames.resolve();
     return ParseOk;
 }

@@ -11,13 +11,13 @@ public:
 
     int compose() override;
     bool write(const std::wstring& path) override;
-    int parse(const std::wstring& path) override;
+    int parseBytes(std::string_view bytes) override;
 
     // The bytes compose built: CSV in the ANSI code page, rows closed by CR LF.
     const std::string& composed() const { return composed_; }
 
 private:
-    int parseFile(const std::wstring& path);
+    int read(std::string_view bytes);
 
     std::string composed_;
 };

@@ -1,29 +1,100 @@
 #include "import/line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
 #include "import/import_result.h"
-
-#include <sys/stat.h>
-
 #include "platform/codepage.h"
-#include "platform/utf16.h"
 
-LineReader::LineReader(std::string codePage) : codePage_(std::move(codePage)) {}
+namespace {
 
-bool LineReader::open(const std::wstring& path) {
-    const std::string native = platform::toUtf8(path);
-    struct stat info {};
-    // A folder opens as a stream on Linux but yields no line; it is a file that cannot be opened.
-    if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    in_.rdbuf()->pubsetbuf(buffer_, sizeof buffer_);
-    in_.open(native, std::ios::in | std::ios::binary);
-    return in_.is_open();
+bool mapsAsciiToItself(const std::string& codePage) {
+    static std::mutex guard;
+    static std::unordered_map<std::string, bool> known;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, added] = known.try_emplace(codePage, false);
+    if (added) {
+        std::string ascii;
+        for (int byte = 1; byte < 0x80; ++byte) ascii.push_back(static_cast<char>(byte));
+        const auto decoded = platform::decode(ascii, codePage);
+        it->second = decoded && decoded->size() == ascii.size() &&
+                     std::equal(ascii.begin(), ascii.end(), decoded->begin(),
+                                [](char byte, wchar_t ch) { return static_cast<wchar_t>(byte) == ch; });
+    }
+    return it->second;
+}
+
+// Where the line at the start of bytes ends, following the tokeniser's quoting so that a lone CR
+// inside a quoted cell stays in the line. LF always ends a line, and so does CR LF: a quoted value
+// never continues on the next line.
+struct LineEnd {
+    std::size_t length;      // bytes of the line
+    std::size_t terminator;  // bytes of its line end: 0 at the end of the text, 1 or 2
+};
+
+LineEnd findLineEnd(std::string_view bytes) {
+    enum { CellStart, Unquoted, Quoted, QuoteInQuoted } state = CellStart;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        switch (bytes[at]) {
+        case '\n': return {at, 1};
+        case '\r':
+            if (at + 1 < bytes.size() && bytes[at + 1] == '\n') return {at, 2};
+            if (state != Quoted) return {at, 1};
+            break;
+        case ',':
+            if (state != Quoted) state = CellStart;
+            break;
+        case '"':
+            if (state == CellStart || state == QuoteInQuoted) state = Quoted;
+            else if (state == Quoted) state = QuoteInQuoted;
+            break;
+        default:
+            if (state != Quoted) state = Unquoted;
+            break;
+        }
+    }
+    return {bytes.size(), 0};
+}
+
+}  // namespace
+
+LineReader::LineReader(std::string_view bytes, const std::string& codePage)
+    : rest_(bytes), codePage_(codePage), asciiIdentity_(mapsAsciiToItself(codePage)) {}
+
+LineReader::Status LineReader::nextRaw(std::string_view& bytes) {
+    if (rest_.empty()) return Status::End;
+    // Quoting matters only for a lone CR; a line without one ends at its LF.
+    const auto* lf = static_cast<const char*>(std::memchr(rest_.data(), '\n', rest_.size()));
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - rest_.data()) : rest_.size();
+    const auto* cr = static_cast<const char*>(std::memchr(rest_.data(), '\r', lfAt));
+    LineEnd end{lfAt, lf ? std::size_t{1} : std::size_t{0}};
+    if (cr && lf && cr + 1 == lf) end = {lfAt - 1, 2};
+    else if (cr) end = findLineEnd(rest_);
+    bytes = rest_.substr(0, end.length);
+    rest_.remove_prefix(end.length + end.terminator);
+    if (bytes.size() > kMaxLineBytes) return Status::TooLong;
+    return Status::Line;
 }
 
 LineReader::Status LineReader::next(std::wstring& line) {
-    if (!std::getline(in_, bytes_)) return in_.bad() ? Status::Failed : Status::End;
-    if (!bytes_.empty() && bytes_.back() == '\r') bytes_.pop_back();
-    auto decoded = platform::decode(bytes_, codePage_);
-    if (!decoded) return Status::Undecodable;
+    std::string_view bytes;
+    const Status status = nextRaw(bytes);
+    if (status != Status::Line) return status;
+
+    bool ascii = asciiIdentity_;
+    for (const char byte : bytes) {
+        // The driver cuts a stored text at a NUL, so a NUL byte is as undecodable as any other.
+        if (byte == '\0') return Status::Undecodable;
+        if (static_cast<unsigned char>(byte) >= 0x80) ascii = false;
+    }
+    if (ascii) {
+        line.assign(bytes.begin(), bytes.end());
+        return Status::Line;
+    }
+    auto decoded = platform::decode(std::string(bytes), codePage_);
+    if (!decoded || decoded->find(L'\0') != std::wstring::npos) return Status::Undecodable;
     line = std::move(*decoded);
     return Status::Line;
 }
@@ -33,9 +104,9 @@ int readHeaderLine(LineReader& reader, std::wstring& line, std::int32_t& lineNum
     do {
         status = reader.next(line);
         ++lineNumber;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+        if (status != LineReader::Status::Line && status != LineReader::Status::End) return lineFailure(status);
     } while (status == LineReader::Status::Line && (line.empty() || line.front() == L'#'));
     return status == LineReader::Status::End ? ParseIllegalFormat : 0;
 }
 
+int lineFailure(LineReader::Status status) { return status == LineReader::Status::Line ? ParseOk : ParseIllegalFormat; }

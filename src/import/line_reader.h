@@ -1,34 +1,45 @@
 #pragma once
-// Reads a text file line by line as the CSV formats need it: LF or CR LF endings, each line
-// decoded from the code page of the language the import runs in.
-#include <fstream>
+// Splits the bytes of a list into lines as the CSV formats need them: LF, CR LF and a lone CR end
+// a line, except that a lone CR inside a quoted cell is part of the cell. Each line is decoded
+// from the code page of the language the import runs in.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class LineReader {
 public:
     enum class Status {
         Line,         // a line was read
         End,          // no further line
-        Undecodable,  // the line holds bytes that are invalid in the code page
-        Failed,       // the file could not be read
+        Undecodable,  // the line holds a NUL byte or bytes that are invalid in the code page
+        TooLong,      // the line is longer than any list line can be
     };
 
-    explicit LineReader(std::string codePage);
+    // Lists hold short texts; a line this long is not a list line, and refusing it keeps the
+    // memory of an import bounded.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
-    // False when path is not a regular file that can be opened for reading.
-    bool open(const std::wstring& path);
+    // bytes must outlive the reader.
+    LineReader(std::string_view bytes, const std::string& codePage);
+
     // The next line without its line end.
     Status next(std::wstring& line);
+    // The same, with the raw bytes of the line (undecoded).
+    Status nextRaw(std::string_view& bytes);
 
 private:
+    std::string_view rest_;
     std::string codePage_;
-    std::ifstream in_;
-    std::string bytes_;
-    char buffer_[1 << 16];
+    // The code page maps every byte below 0x80 to the same character, so such lines are widened
+    // without the converter.
+    bool asciiIdentity_;
 };
 
 // Reads on to the header line of a list, passing over lines that are empty or start with '#'.
-// Answers 0 with line holding the header, or the parse code to give up with: 1 when the file cannot
-// be read, 2 for an undecodable line or a file without a header. lineNumber counts every line read.
+// Answers 0 with line holding the header, or the parse code to give up with: 2 for an undecodable
+// line or a file without a header. lineNumber counts every line read.
 int readHeaderLine(LineReader& reader, std::wstring& line, std::int32_t& lineNumber);
+
+// The parse code for a line that could not be read (undecodable or too long): 2.
+int lineFailure(LineReader::Status status);

@@ -1,6 +1,7 @@
 #pragma once
 // An insertion-ordered list of distinct references. A parsed group may gain hundreds of thousands
-// of members, so once the list grows the duplicate test goes through a hash set instead of a scan.
+// of members, so a long list answers the duplicate test through a hash set, built the first time
+// the test is asked of it; readers that know a link is new append without the test.
 #include <cstddef>
 #include <memory>
 #include <unordered_set>
@@ -12,21 +13,26 @@ public:
     // Appends item unless it is already listed; false when it was.
     bool add(T* item) {
         if (contains(item)) return false;
-        items_.push_back(item);
-        if (index_) {
-            index_->insert(item);
-        } else if (items_.size() > kScanLimit) {
-            index_ = std::make_unique<std::unordered_set<T*>>(items_.begin(), items_.end());
-        }
+        appendNew(item);
         return true;
     }
 
+    // Appends an item the caller knows is not listed yet.
+    void appendNew(T* item) {
+        items_.push_back(item);
+        if (index_) index_->insert(item);
+    }
+
     bool contains(T* item) const {
+        if (!index_ && items_.size() > kScanLimit)
+            index_ = std::make_unique<std::unordered_set<T*>>(items_.begin(), items_.end());
         if (index_) return index_->count(item) != 0;
         for (T* held : items_)
             if (held == item) return true;
         return false;
     }
+
+    void reserve(std::size_t more) { items_.reserve(items_.size() + more); }
 
     const std::vector<T*>& items() const { return items_; }
     std::size_t size() const { return items_.size(); }
@@ -35,5 +41,5 @@ public:
 private:
     static constexpr std::size_t kScanLimit = 16;
     std::vector<T*> items_;
-    std::unique_ptr<std::unordered_set<T*>> index_;
+    mutable std::unique_ptr<std::unordered_set<T*>> index_;
 };

@@ -1,6 +1,7 @@
 #include "import/parser.h"
 
 #include "import/import_result.h"
+#include "import/list_file.h"
 #include "lang/lang.h"
 #include "platform/codepage.h"
 
@@ -12,7 +13,16 @@ int Parser::compose() { return 0; }
 
 bool Parser::write(const std::wstring&) { return true; }
 
-int Parser::parse(const std::wstring&) { return 0; }
+int Parser::parse(const std::wstring& path) {
+    std::string bytes;
+    if (!readListFile(path, bytes)) {
+        clearRecords();
+        return ParseCannotOpen;
+    }
+    return parseBytes(bytes);
+}
+
+int Parser::parseBytes(std::string_view) { return ParseOk; }
 
 bool Parser::addPerson(std::shared_ptr<PersonInfo> record) {
     if (!record) return true;
@@ -47,7 +57,15 @@ GroupInfo* Parser::findGroup(const std::wstring& name) const {
     return it == groupsByName_.end() ? nullptr : it->second;
 }
 
+void Parser::linkDeferred(const std::unordered_set<const PersonInfo*>& persons,
+                          const std::unordered_set<const GroupInfo*>& groups) const {
+    if (!deferred_) return;
+    const auto links = std::move(deferred_);
+    links->link(persons, groups);
+}
+
 void Parser::clearRecords() {
+    deferred_.reset();
     persons_.clear();
     groups_.clear();
     groupsByName_.clear();

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "import/csv_table.h"
@@ -13,6 +15,15 @@
 #include "import/person_info.h"
 
 class Lang;
+
+// Memberships a reader leaves to be made once the merge knows which records it imports.
+class DeferredLinks {
+public:
+    virtual ~DeferredLinks() = default;
+    // Makes the memberships between the given records only.
+    virtual void link(const std::unordered_set<const PersonInfo*>& persons,
+                      const std::unordered_set<const GroupInfo*>& groups) = 0;
+};
 
 class Parser {
 public:
@@ -26,8 +37,11 @@ public:
     virtual int compose();
     // Writes the composed text to path.
     virtual bool write(const std::wstring& path);
-    // Reads a file into records; a ParseResult code.
+    // Reads a file into records; a ParseResult code: 1 when the file cannot be read, otherwise
+    // what parseBytes answers for its bytes.
     virtual int parse(const std::wstring& path);
+    // Reads the bytes of a whole file, held in memory, into records; a ParseResult code.
+    virtual int parseBytes(std::string_view bytes);
     virtual bool addPerson(std::shared_ptr<PersonInfo> record);
     // A group whose name is already held (exact match) is discarded.
     virtual bool addGroup(std::shared_ptr<GroupInfo> record);
@@ -40,6 +54,13 @@ public:
     GroupInfo* findGroup(const std::wstring& name) const;
     // Drops every record (what a failed parse does).
     void clearRecords();
+
+    // Keeps memberships to be made by linkDeferred.
+    void deferLinks(std::unique_ptr<DeferredLinks> links) { deferred_ = std::move(links); }
+    // Makes the deferred memberships between the records the merge imports. The records are only
+    // completed: every link made is one the reading described.
+    void linkDeferred(const std::unordered_set<const PersonInfo*>& persons,
+                      const std::unordered_set<const GroupInfo*>& groups) const;
 
     // Language whose code page decodes the files read: the one set here, else the catalogue's,
     // else none (the ANSI code page is used then).
@@ -66,4 +87,5 @@ private:
     std::vector<std::shared_ptr<PersonInfo>> personOwners_;
     std::vector<std::shared_ptr<GroupInfo>> groupOwners_;
     std::unordered_map<std::wstring, GroupInfo*> groupsByName_;
+    mutable std::unique_ptr<DeferredLinks> deferred_;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/link_list.h"
@@ -20,18 +21,30 @@ public:
 
     // Field n, or the empty text for n outside 0..13.
     std::wstring field(int n) const;
+    bool fieldIsEmpty(int n) const;
     // Ignores n outside 0..13; always reports success.
-    bool setField(int n, std::wstring text);
+    bool setField(int n, std::wstring_view text);
+    // Replaces all fields at once, field n by texts[n].
+    void setFields(const std::array<std::wstring_view, kFieldCount>& texts);
+    // Makes room for count more groups of the kind.
+    void reserveGroups(MembershipKind kind, std::size_t count);
 
     std::vector<GroupInfo*> groups(MembershipKind kind) const;
     const std::vector<GroupInfo*>& groupList(MembershipKind kind) const;
     // False when the group is already in the kind's list.
     bool linkGroup(MembershipKind kind, GroupInfo* group);
+    // Appends a group the caller knows is not in the kind's list yet.
+    void appendGroup(MembershipKind kind, GroupInfo* group);
 
     // The model property key field n carries.
     static std::uint16_t propertyKey(int n);
 
 private:
-    std::array<std::wstring, kFieldCount> fields_;
+    // A list may hold hundreds of thousands of records, so the fields share one buffer: field n
+    // is bytes_[starts_[n], starts_[n + 1]), one byte per character when every character of it is
+    // below U+0100, otherwise whole wchar_t values (wide_ bit n).
+    std::string bytes_;
+    std::array<std::uint32_t, kFieldCount + 1> starts_{};
+    std::uint16_t wide_ = 0;
     std::array<LinkList<GroupInfo>, 3> groups_;
 };

@@ -49,7 +49,10 @@ std::wstring kanaOfRowDigit(const std::wstring& digit) {
 
 class SectionedReader {
 public:
-    SectionedReader(Parser& parser, int version) : parser_(parser), version_(version) {}
+    SectionedReader(Parser& parser, int version)
+        : parser_(parser), version_(version), numbered_(std::make_unique<NumberedGroups>()) {
+        numbered_->setKind(MembershipKind::fax);
+    }
 
     // One data line of the current section; a ParseResult code.
     int readLine(Section section, const Csv::table_t& table, std::int32_t lineNumber) {
@@ -64,7 +67,7 @@ public:
         return ParseOk;
     }
 
-    void linkMembers() { numbered_.linkMembersAs(MembershipKind::fax); }
+    void linkMembers() { NumberedGroups::linkOrDefer(std::move(numbered_), parser_); }
 
 private:
     void readGroup(const Csv::table_t& table, std::int32_t lineNumber) {
@@ -76,7 +79,7 @@ private:
         const std::wstring name = group->name();
         parser_.addGroup(std::move(group));
         // A group whose name was already held was dropped; its number names the held one.
-        if (const auto value = readNumber(number)) numbered_.registerGroup(*value, parser_.findGroup(name));
+        if (const auto value = readNumber(number)) numbered_->registerGroup(*value, parser_.findGroup(name));
     }
 
     void readDestination(Section section, const Csv::table_t& table, std::int32_t lineNumber,
@@ -100,12 +103,12 @@ private:
         parser_.addPerson(std::move(person));
 
         const std::wstring groups = parser_.cell(table, 0, 5);
-        if (!groups.empty()) numbered_.rememberMember(added, readNumberList(groups, L'/'));
+        if (!groups.empty()) numbered_->rememberMember(added, readNumberList(groups, L'/'));
     }
 
     Parser& parser_;
     int version_;
-    NumberedGroups numbered_;
+    std::unique_ptr<NumberedGroups> numbered_;
 };
 
 }  // namespace
@@ -124,8 +127,7 @@ int readSectionedList(Parser& parser, LineReader& reader, const SectionMarkers& 
     for (std::int32_t lineNumber = 2;; ++lineNumber) {
         const auto status = reader.next(line);
         if (status == LineReader::Status::End) break;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+        if (status != LineReader::Status::Line) return lineFailure(status);
 
         table.parse(line);
         const std::wstring first = parser.cell(table, 0, 0);

@@ -110,9 +110,10 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
 }  // namespace
 
 bool isTaggedListVersion(const std::wstring& firstCell) {
-    const auto at = firstCell.find(kVersionMarker);
-    if (at == std::wstring::npos) return false;
-    const auto parts = splitAt(std::wstring_view(firstCell).substr(at + kVersionMarker.size()), L'.');
+    if (firstCell.find(kVersionMarker) == std::wstring::npos) return false;
+    // The version is what follows the cell's first 16 characters, the marker's length, wherever
+    // the marker stands.
+    const auto parts = splitAt(std::wstring_view(firstCell).substr(kVersionMarker.size()), L'.');
     if (parts.size() != 4) return false;
     const auto major = readNumber(parts[0]);
     const auto minor = readNumber(parts[1]);
@@ -139,11 +140,10 @@ int readTaggedList(Parser& parser, LineReader& reader) {
     }
     if (!tags[NameTag] || !tags[IndexTag]) return ParseIllegalFormat;
 
-    NumberedGroups numbered;
+    auto numbered = std::make_unique<NumberedGroups>();
     while ((status = reader.next(line)) != LineReader::Status::End) {
         ++lineNumber;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+        if (status != LineReader::Status::Line) return lineFailure(status);
 
         table.parse(line);
         const Entry entry(parser, table, tags);
@@ -153,7 +153,7 @@ int readTaggedList(Parser& parser, LineReader& reader) {
             PersonInfo* added = person.get();
             parser.addPerson(std::move(person));
             const std::wstring groups = entry.text(GroupTag);
-            if (!groups.empty()) numbered.rememberMember(added, readNumberList(groups, L'/'));
+            if (!groups.empty()) numbered->rememberMember(added, readNumberList(groups, L'/'));
         } else if (type == L"G") {
             const std::wstring number = entry.text(IndexTag);
             if (number.empty()) continue;
@@ -164,10 +164,10 @@ int readTaggedList(Parser& parser, LineReader& reader) {
             const std::wstring name = group->name();
             parser.addGroup(std::move(group));
             // A group whose name was already held was dropped; its number names the held one.
-            if (const auto value = readNumber(number)) numbered.registerGroup(*value, parser.findGroup(name));
+            if (const auto value = readNumber(number)) numbered->registerGroup(*value, parser.findGroup(name));
         }
     }
-    numbered.linkMembers();
+    NumberedGroups::linkOrDefer(std::move(numbered), parser);
     return ParseOk;
 }
 

@@ -8,8 +8,8 @@
 
 namespace tamsin {
 
-// True for a first cell that carries "#Format Version:" followed by a version this reader takes:
-// four parts, 3.1.x with x at least 2 or 3.5.x with x at least 1.
+// True for a first cell that carries "#Format Version:" and, after its first 16 characters, a
+// version this reader takes: four parts, 3.1.x with x at least 2 or 3.5.x with x at least 1.
 bool isTaggedListVersion(const std::wstring& firstCell);
 
 // Reads the lines after the version line (numbered from 3) into parser's records; a ParseResult

@@ -6,8 +6,8 @@
 #include "import/tamsin_tagged_reader.h"
 #include "lang/lang.h"
 
-int TamsinVekParser::parse(const std::wstring& path) {
-    return readGuarded([&] { return parseFile(path); });
+int TamsinVekParser::parseBytes(std::string_view bytes) {
+    return readGuarded([&] { return read(bytes); });
 }
 
 std::wstring TamsinVekParser::cell(const Csv::table_t& table, std::size_t row, std::size_t column) const {
@@ -29,22 +29,18 @@ int TamsinVekParser::sectionedVersion(const std::wstring& firstLine) const {
     return 0;
 }
 
-int TamsinVekParser::parseFile(const std::wstring& path) {
-    LineReader reader(inputCodePage());
-    if (!reader.open(path)) return ParseCannotOpen;
-
+int TamsinVekParser::read(std::string_view bytes) {
+    LineReader reader(bytes, inputCodePage());
     std::wstring line;
     auto status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;
-    if (status == LineReader::Status::Failed) return ParseCannotOpen;
-    if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+    if (status != LineReader::Status::Line) return lineFailure(status);
 
     if (const int version = sectionedVersion(line)) {
         return tamsin::readSectionedList(*this, reader, tamsin::SectionMarkers::fromCatalogue(lang()), version);
     }
 
     status = reader.next(line);
-    if (status == LineReader::Status::Failed) return ParseCannotOpen;
     if (status != LineReader::Status::Line) return ParseIllegalFormat;
     Csv::table_t table;
     table.parse(line);

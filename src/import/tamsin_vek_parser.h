@@ -10,12 +10,12 @@ class TamsinVekParser : public Parser {
 public:
     using Parser::Parser;
 
-    int parse(const std::wstring& path) override;
+    int parseBytes(std::string_view bytes) override;
     // Every cell of these lists loses surrounding square brackets: "[Tokyo]" reads as Tokyo.
     std::wstring cell(const Csv::table_t& table, std::size_t row, std::size_t column) const override;
 
 private:
-    int parseFile(const std::wstring& path);
+    int read(std::string_view bytes);
     // 1 or 2 when the first line carries the catalogue's version mark; 0 otherwise.
     int sectionedVersion(const std::wstring& firstLine) const;
 };

@@ -12,12 +12,16 @@ bool isAsciiDigit(char ch) { return ch >= '0' && ch <= '9'; }
 }  // namespace
 
 std::optional<std::int32_t> readNumber(std::wstring_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && isAsciiSpace(text[pos])) ++pos;
+    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
 
-    // Only ASCII can belong to the number; the parser below finds where it ends.
+    // A number is ASCII throughout; "1x" or "12abc" is text and reads as 0.
     std::string ascii;
-    for (; pos < text.size() && text[pos] > 0 && text[pos] < 0x80; ++pos) ascii += static_cast<char>(text[pos]);
+    ascii.reserve(text.size());
+    for (const wchar_t ch : text) {
+        if (ch <= 0 || ch >= 0x80) return 0;
+        ascii.push_back(static_cast<char>(ch));
+    }
 
     std::size_t start = 0;
     bool negative = false;
@@ -33,7 +37,9 @@ std::optional<std::int32_t> readNumber(std::wstring_view text) {
 
     double value = 0;
     const char* first = ascii.data() + start;
-    const auto [end, ec] = std::from_chars(first, ascii.data() + ascii.size(), value, std::chars_format::general);
+    const char* last = ascii.data() + ascii.size();
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (end != last) return 0;
     if (ec == std::errc::result_out_of_range) {
         const std::string_view matched(first, static_cast<std::size_t>(end - first));
         const auto exponent = matched.find_first_of("eE");

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// The decimal number a cell starts with (after white space; sign, fraction and exponent
-// allowed), rounded to the nearest integer with halves away from zero. Text that does not start
-// with a number reads as 0. A number beyond the 32-bit range gives nullopt: it can name nothing.
+// The decimal number a cell holds (white space around it allowed; sign, fraction and exponent
+// too), rounded to the nearest integer with halves away from zero. Text that is not wholly a
+// number, such as "1x", reads as 0. A number beyond the 32-bit range gives nullopt: it can name
+// nothing.
 std::optional<std::int32_t> readNumber(std::wstring_view text);
 
 // The text cut at every separator; empty pieces are kept.

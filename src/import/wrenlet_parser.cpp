@@ -22,20 +22,21 @@ bool isSupportedVersion(const std::wstring& firstCell) {
     return parts.size() == 4 && parts[0] == L"4";
 }
 
-// One entry line, its cells found through the header's column map.
+// One entry line, its cells found through the header's column map and read in place, as the
+// base cell operation reads them.
 class Entry {
 public:
-    Entry(const Parser& parser, const Csv::table_t& table, const wrenlet::ColumnMap& columns)
-        : parser_(parser), table_(table), columns_(columns) {}
+    Entry(const Csv::table_t& table, const wrenlet::ColumnMap& columns) : table_(table), columns_(columns) {}
 
     bool has(wrenlet::Column column) const { return columns_[column].has_value(); }
-    // A column the header does not name reads as empty.
-    std::wstring text(wrenlet::Column column) const {
-        return has(column) ? parser_.cell(table_, 0, *columns_[column]) : std::wstring();
+    // A column the header does not name, or the line does not reach, reads as empty.
+    const std::wstring& text(wrenlet::Column column) const {
+        static const std::wstring empty;
+        if (!has(column) || table_.rowCount() == 0 || *columns_[column] >= table_.columns(0)) return empty;
+        return table_.at(0, *columns_[column]);
     }
 
 private:
-    const Parser& parser_;
     const Csv::table_t& table_;
     const wrenlet::ColumnMap& columns_;
 };
@@ -57,7 +58,7 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
     if (entry.has(FaxDestination)) person->setField(ipFax ? 10 : 6, entry.text(FaxDestination));
 
     if (entry.has(IfaxEnable)) {
-        const std::wstring enable = entry.text(IfaxEnable);
+        const std::wstring& enable = entry.text(IfaxEnable);
         std::wstring smtp;
         if (enable == L"0") {
             person->setField(8, entry.text(EmailAddress));
@@ -71,7 +72,7 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
     }
 
     if (entry.has(RegistrationNo)) {
-        const std::wstring device = entry.text(RegistrationNo);
+        const std::wstring& device = entry.text(RegistrationNo);
         if (device.empty()) {
             person->setField(13, L"off");
         } else {
@@ -84,20 +85,17 @@ std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumb
 
 }  // namespace
 
-int WrenletParser::parse(const std::wstring& path) {
-    return readGuarded([&] { return parseFile(path); });
+int WrenletParser::parseBytes(std::string_view bytes) {
+    return readGuarded([&] { return read(bytes); });
 }
 
-int WrenletParser::parseFile(const std::wstring& path) {
+int WrenletParser::read(std::string_view bytes) {
     using namespace wrenlet;
-    LineReader reader(inputCodePage());
-    if (!reader.open(path)) return ParseCannotOpen;
-
+    LineReader reader(bytes, inputCodePage());
     std::wstring line;
     auto status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;
-    if (status == LineReader::Status::Failed) return ParseCannotOpen;
-    if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+    if (status != LineReader::Status::Line) return lineFailure(status);
 
     Csv::table_t table;
     table.parse(line);
@@ -110,20 +108,19 @@ int WrenletParser::parseFile(const std::wstring& path) {
     const ColumnMap columns = mapHeader(table);
     if (!hasRequiredColumns(columns)) return ParseIllegalFormat;
 
-    NumberedGroups numbered;
+    auto numbered = std::make_unique<NumberedGroups>();
     while ((status = reader.next(line)) != LineReader::Status::End) {
         ++lineNumber;
-        if (status == LineReader::Status::Failed) return ParseCannotOpen;
-        if (status == LineReader::Status::Undecodable) return ParseIllegalFormat;
+        if (status != LineReader::Status::Line) return lineFailure(status);
 
         table.parse(line);
-        const Entry entry(*this, table, columns);
-        const std::wstring type = entry.text(EntryType);
+        const Entry entry(table, columns);
+        const std::wstring& type = entry.text(EntryType);
         if (type == L"U") {
             auto person = makePerson(entry, lineNumber);
             PersonInfo* added = person.get();
             addPerson(std::move(person));
-            if (entry.has(Groups)) numbered.rememberMember(added, readNumberList(entry.text(Groups), L','));
+            if (entry.has(Groups)) numbered->rememberMember(added, readNumberList(entry.text(Groups), L','));
         } else if (type == L"G") {
             auto group = std::make_shared<GroupInfo>();
             group->index = lineNumber;
@@ -131,15 +128,15 @@ int WrenletParser::parseFile(const std::wstring& path) {
             if (entry.has(PhoneticName)) group->setField(1, toHiragana(entry.text(PhoneticName)));
             const std::wstring name = group->name();
             addGroup(std::move(group));
-            const std::wstring number = entry.text(IndexNumber);
+            const std::wstring& number = entry.text(IndexNumber);
             if (number.empty()) continue;
             // A group whose name was already held was dropped; its number names the held one.
             if (const auto value = readNumber(number)) {
-                numbered.registerGroup(*value, findGroup(name), readNumberList(entry.text(Groups), L','));
+                numbered->registerGroup(*value, findGroup(name), readNumberList(entry.text(Groups), L','));
             }
         }
     }
 
-    numbered.linkMembers();
+    NumberedGroups::linkOrDefer(std::move(numbered), *this);
     return ParseOk;
 }

@@ -10,8 +10,8 @@ class WrenletParser : public Parser {
 public:
     using Parser::Parser;
 
-    int parse(const std::wstring& path) override;
+    int parseBytes(std::string_view bytes) override;
 
 private:
-    int parseFile(const std::wstring& path);
+    int read(std::string_view bytes);
 };

@@ -3,6 +3,7 @@
 #include <picojson.h>
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "lang/catalogue_file.h"
 #include "lang/text_decoding.h"
@@ -21,6 +22,8 @@ std::string messageFor(int code, const std::string& path, const std::string& det
         default: return "Unknown error : " + path;
     }
 }
+
+}  // namespace
 
 // One catalogue file being read: its path in both forms and its parsed root.
 struct JsonFile {
@@ -47,17 +50,29 @@ struct JsonFile {
     }
 };
 
-JsonFile readJson(const std::wstring& path) {
+namespace {
+
+JsonFile parseJson(const std::wstring& path, std::string_view bytes) {
     JsonFile file{platform::encodeLossy(path, platform::ansiCodePage()), {}};
+    std::string problem;
+    try {
+        picojson::parse(file.root, bytes.begin(), bytes.end(), &problem);
+    } catch (const std::overflow_error&) {
+        // The parser throws for a number beyond the range of a double, such as 1e999.
+        problem = "number out of range";
+    }
+    if (!problem.empty()) throw Wording::error(1, file.ansiPath, problem);
+    return file;
+}
+
+JsonFile readJson(const std::wstring& path) {
     std::string bytes;
     try {
         bytes = readCatalogueFile(path);
     } catch (const inspect_error&) {
-        throw Wording::error(0, file.ansiPath);
+        throw Wording::error(0, platform::encodeLossy(path, platform::ansiCodePage()));
     }
-    const std::string problem = picojson::parse(file.root, bytes);
-    if (!problem.empty()) throw Wording::error(1, file.ansiPath, problem);
-    return file;
+    return parseJson(path, bytes);
 }
 
 std::string localeIdentifier(std::uint16_t uiLanguage) {
@@ -103,10 +118,21 @@ void Wording::load(const std::wstring& folder) { load(folder, platform::userUiLa
 
 void Wording::load(const std::wstring& folder, std::uint16_t uiLanguage) {
     const JsonFile index = readJson(folder + L"wording.json");
-    // The name goes through the ANSI code page; a name it cannot decode names no file.
-    const std::wstring language = platform::fromAnsi(chooseLanguage(index, uiLanguage)).value_or(std::wstring());
+    const std::wstring language = languageOf(index, uiLanguage);
+    install(language, readJson(folder + language + L".json"));
+}
 
-    const JsonFile textFile = readJson(folder + language + L".json");
+void Wording::loadBytes(std::string_view indexBytes, std::string_view textBytes, std::uint16_t uiLanguage) {
+    const std::wstring language = languageOf(parseJson(L"wording.json", indexBytes), uiLanguage);
+    install(language, parseJson(language + L".json", textBytes));
+}
+
+std::wstring Wording::languageOf(const JsonFile& index, std::uint16_t uiLanguage) {
+    // The name goes through the ANSI code page; a name it cannot decode names no file.
+    return platform::fromAnsi(chooseLanguage(index, uiLanguage)).value_or(std::wstring());
+}
+
+void Wording::install(const std::wstring& language, const JsonFile& textFile) {
     std::map<std::wstring, std::wstring> texts;
     for (const auto& [key, value] : textFile.get<picojson::object>(textFile.root, "")) {
         const std::wstring text = decodeText(textFile.get<std::string>(value, ""));

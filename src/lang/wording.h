@@ -5,8 +5,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lang {
+
+struct JsonFile;
 
 class Wording {
 public:
@@ -26,6 +29,8 @@ public:
     void load(const std::wstring& folder);
     // The same with the user-interface language given as a Windows language id (0x0411, ...).
     void load(const std::wstring& folder, std::uint16_t uiLanguage);
+    // The same from the bytes of the index file and of the chosen language's file, held in memory.
+    void loadBytes(std::string_view indexBytes, std::string_view textBytes, std::uint16_t uiLanguage);
 
     const std::wstring& language() const { return language_; }
     // The text stored for key (exact, case-sensitive); empty when absent.
@@ -33,6 +38,9 @@ public:
     const std::map<std::wstring, std::wstring>& texts() const { return texts_; }
 
 private:
+    static std::wstring languageOf(const JsonFile& index, std::uint16_t uiLanguage);
+    void install(const std::wstring& language, const JsonFile& textFile);
+
     std::wstring language_;
     std::map<std::wstring, std::wstring> texts_;
 };

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 
 #include "addressbook/address.h"
+#include "addressbook/file/book_bytes.h"
+#include "addressbook/file/book_writer.h"
 #include "book_bytes.h"
 #include "test_files.h"
 
@@ -20,12 +23,29 @@ using filetest::readFile;
 using filetest::TempFolder;
 using filetest::writeFile;
 
+std::string written(impl::Book& book) {
+    std::ostringstream out;
+    writeBook(out, book);
+    return out.str();
+}
+
+// Loads the bytes as a file; the same bytes read in memory must give the same code and book.
 int loadBytes(TempFolder& folder, const std::string& bytes, LoadReport* report = nullptr) {
     const std::wstring path = folder.wpath("in.zab");
     writeFile(folder.path("in.zab"), bytes);
     auto book = makeBook(path);
     LoadReport ignored;
-    return load(*book, path, report ? *report : ignored);
+    LoadReport& fromFile = report ? *report : ignored;
+    const int code = load(*book, path, fromFile);
+
+    auto inMemory = makeBook(path);
+    LoadReport fromMemory;
+    EXPECT_EQ(addressbook::file::loadBytes(*inMemory, bytes, fromMemory), code);
+    EXPECT_EQ(fromMemory.personsLeftOut, fromFile.personsLeftOut);
+    EXPECT_EQ(fromMemory.groupsLeftOut, fromFile.groupsLeftOut);
+    EXPECT_EQ(fromMemory.membersDropped, fromFile.membersDropped);
+    if (code == Ok) EXPECT_EQ(written(*inMemory), written(*book));
+    return code;
 }
 
 std::vector<Address*> membersOf(Group* group) {

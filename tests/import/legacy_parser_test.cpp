@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/import_result.h"
+#include "import/line_reader.h"
 #include "temp_folder.h"
 
 namespace {
@@ -132,17 +133,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyResult, testing::Values(
     ResultCase{"no_line_end_at_all", std::string(17, ','), ParseOk},
     ResultCase{"crlf_lines", "A" + std::string(17, ',') + "\r\nB" + std::string(17, ',') + "\r\n", ParseOk},
     ResultCase{"invalid_byte_for_code_page", "\x81" + std::string(17, ',') + "\n", ParseIllegalFormat},
-    ResultCase{"nul_in_a_cell", std::string("a\0b", 3) + std::string(17, ',') + "\n", ParseOk}),
+    ResultCase{"nul_in_a_cell", std::string("a\0b", 3) + std::string(17, ',') + "\n", ParseIllegalFormat}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LegacyParse, FilesThatCannotBeOpened) {
     EXPECT_EQ(parser.parse(folder.wpath("missing.csv")), ParseCannotOpen);
     EXPECT_EQ(parser.parse(platform::fromUtf8(folder.path(""))), ParseCannotOpen);
-}
-
-TEST_F(LegacyParse, NulSurvivesInTheField) {
-    ASSERT_EQ(parse(std::string("a\0b", 3) + std::string(17, ',') + "\n"), ParseOk);
-    EXPECT_EQ(parser.persons()[0]->field(0), std::wstring(L"a\0b", 3));
 }
 
 TEST_F(LegacyParse, LinesDecodeInTheLanguagesCodePage) {
@@ -253,18 +249,19 @@ TEST_F(LegacyParse, ThousandsOfGroupsOnOneLine) {
 namespace {
 
 TEST_F(LegacyParse, LargeFilesStayLinear) {
-    // 200 000 lines naming 2000 groups, one line holding a value of a megabyte.
+    // 200 000 lines naming 2000 groups, one line as long as a line may be.
+    constexpr std::size_t kLongValue = LineReader::kMaxLineBytes - 64;
     std::string bytes;
-    bytes.reserve(200000 * 48 + (1 << 20));
+    bytes.reserve(200000 * 48 + kLongValue);
     for (int i = 0; i < 200000; ++i) {
         const std::string g = "G" + std::to_string(i % 2000);
-        const std::string name = i == 1 ? std::string(1 << 20, 'x') : "N" + std::to_string(i);
+        const std::string name = i == 1 ? std::string(kLongValue, 'x') : "N" + std::to_string(i);
         bytes += name + ",,,,,0123," + g + "|" + g + "x,,,G3,,,0,,,,,0\n";
     }
     ASSERT_EQ(parse(bytes), ParseOk);
     EXPECT_EQ(parser.persons().size(), 200000u);
     EXPECT_EQ(parser.groups().size(), 4000u);
-    EXPECT_EQ(parser.persons()[1]->field(0).size(), 1u << 20);
+    EXPECT_EQ(parser.persons()[1]->field(0).size(), kLongValue);
     EXPECT_EQ(parser.groups()[0]->members(MembershipKind::fax).size(), 100u);
 }
 

@@ -63,7 +63,9 @@ TEST(Records, LargeMemberListsStayDistinctAndOrdered) {
 
 TEST(Parser, BaseBehaviour) {
     Parser parser;
-    EXPECT_EQ(parser.parse(L"/no/such/file"), 0);
+    // Every parser reads the file first: one that cannot be read is 1 whatever the format.
+    EXPECT_EQ(parser.parse(L"/no/such/file"), 1);
+    EXPECT_EQ(parser.parseBytes("a,b"), 0);
     EXPECT_EQ(parser.compose(), 0);
     EXPECT_TRUE(parser.write(L"/no/such/folder/out.csv"));
 

@@ -34,7 +34,7 @@ TEST(ToHiragana, ConvertsKatakanaOfBothWidths) {
     }
 }
 
-TEST(ReadNumber, ReadsTheLeadingDecimalNumberRounded) {
+TEST(ReadNumber, ReadsAWholeDecimalNumberRounded) {
     struct Case {
         const wchar_t* text;
         std::optional<std::int32_t> expected;
@@ -42,7 +42,9 @@ TEST(ReadNumber, ReadsTheLeadingDecimalNumberRounded) {
     const Case cases[] = {
         {L"7", 7},          {L"-7", -7},       {L"+7", 7},          {L" 3", 3},
         {L"2.5", 3},        {L"-2.5", -3},     {L"2.49", 2},        {L".5", 1},
-        {L"1e3", 1000},     {L"12abc", 12},    {L"3.", 3},          {L"1e", 1},
+        {L"1e3", 1000},     {L"12abc", 0},     {L"3.", 3},          {L"1e", 0},
+        {L"1x", 0},         {L"2x.0", 0},      {L" 4 ", 4},         {L"5\t", 5},
+        {L"1 2", 0},        {L"7\u00a0", 0},
         {L"", 0},           {L"abc", 0},       {L"-", 0},           {L".", 0},
         {L"inf", 0},        {L"nan", 0},       {L"0x1A", 0},        {L"１２", 0},
         {L"1e-999", 0},     {L"2147483647", 2147483647},             {L"-2147483648", -2147483648LL},

@@ -334,6 +334,8 @@ TEST(TamsinVekParser, AcceptsTaggedVersionsFrom312And351) {
         {L"#Format Version:3.1.2", ParseIllegalFormat},
         {L"#Format Version:3.1.2.0.0", ParseIllegalFormat},
         {L"#Format Version:3.1.1e40.0", ParseIllegalFormat},
+        {L"#Format Version:3.1.2x.0", ParseIllegalFormat},
+        {L"x#Format Version:3.1.2.0", ParseIllegalFormat},  // the version starts after 16 characters
         {L"Format Version:3.1.2.0", ParseIllegalFormat},
         {L"", ParseIllegalFormat},
     };

@@ -280,6 +280,11 @@ TEST(WrenletParser, ResolvesAVeryDeepChainOfGroups) {
     }
     const Parsed parsed(entries, L"Index in ACLs and Groups,Entry Type,Name,Fax Destination,Groups");
     ASSERT_EQ(parsed.result, ParseOk);
+    // More groups than a book takes: the links wait for the merge, here as if it took them all.
+    EXPECT_TRUE(parsed.person(0).groupList(MembershipKind::fax).empty());
+    const auto persons = parsed.parser.persons();
+    const auto held = parsed.parser.groups();
+    parsed.parser.linkDeferred({persons.begin(), persons.end()}, {held.begin(), held.end()});
     const auto& groups = parsed.person(0).groupList(MembershipKind::fax);
     ASSERT_EQ(groups.size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(groups.front()->name(), L"G100000");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "lang/keys.h"
@@ -32,6 +34,31 @@ TEST(ShippedCatalogue, IndexChoosesJapaneseOnlyForJapanese) {
         {0x0411, L"japanese"}, {0x0409, L"english"}, {0x0c0a, L"english"}, {0x0804, L"english"}};
     for (const auto& [id, language] : cases) {
         EXPECT_EQ(loadShipped(id).language(), language) << std::hex << id;
+    }
+}
+
+TEST(ShippedCatalogue, ReadsTheSameFromBytesInMemory) {
+    const auto bytesOf = [](const std::string& name) {
+        std::ifstream in(ZAB_SOURCE_DIR "/resources/wording/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& [uiLanguage, language] : kLanguages) {
+        Wording fromBytes;
+        fromBytes.loadBytes(bytesOf("wording.json"), bytesOf(platform::toUtf8(language) + ".json"), uiLanguage);
+        const Wording fromFiles = loadShipped(uiLanguage);
+        EXPECT_EQ(fromBytes.language(), fromFiles.language());
+        EXPECT_EQ(fromBytes.texts(), fromFiles.texts());
+    }
+    // A syntax error, and a number beyond the range of a double, are the same catalogue error.
+    for (const char* texts : {"{", R"({"a":1e999})"}) {
+        Wording broken;
+        try {
+            broken.loadBytes(R"({"mode":"fixed","default":"english"})", texts, 0x0409);
+            ADD_FAILURE() << texts;
+        } catch (const Wording::error& e) {
+            EXPECT_EQ(e.code(), 1) << texts;
+        }
+        EXPECT_TRUE(broken.texts().empty());
     }
 }
 
