@@ -22,7 +22,7 @@ public:
     // The whole reading of one file's bytes: a ParseResult code. 3 for a file without any text, 2
     // for undecodable bytes, an open quote at the end, or a header of which no column is known
     // (unless unknown headers are allowed).
-    int parseBytes(std::string_view bytes);
+    int parseBytes(std::string_view bytes) override;
 
     // Gives the column headed header (compared as the header table compares names) this field on
     // every later reading; the last setting for a header wins.

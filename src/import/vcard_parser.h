@@ -12,7 +12,7 @@ public:
 
     int parse(const std::wstring& path) override;
     // Reads a whole file's bytes into records; a ParseResult code.
-    int parseBytes(std::string_view bytes);
+    int parseBytes(std::string_view bytes) override;
 
     int compose() override;
     bool write(const std::wstring& path) override;
