@@ -34,17 +34,18 @@ std::u16string toUtf16(const std::wstring& text) {
 }
 
 std::wstring fromUtf16(std::u16string_view units) {
-    std::wstring text;
-    text.reserve(units.size());
+    std::wstring text(units.size(), L'\0');
+    std::size_t length = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char32_t u = units[i];
         if (isHigh(u) && i + 1 < units.size() && isLow(units[i + 1])) {
-            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            text[length++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
-            text += static_cast<wchar_t>(u);
+            text[length++] = static_cast<wchar_t>(u);
         }
     }
+    text.resize(length);
     return text;
 }
 

@@ -26,7 +26,7 @@ void readPersonProperties(StreamReader& reader, impl::Person& person) {
         if (isAddressKey(key)) {
             // Stored texts are restored as they are, without the address rules; an empty one
             // stands for no address.
-            if (!value.empty()) person.setAddress(key, value, true);
+            person.restoreAddress(key, value);
         } else {
             person.table()->store(key, value);  // a refused value is skipped
         }
@@ -45,7 +45,8 @@ void readPerson(StreamReader& reader, impl::Book& book, LoadReport& report) {
         return;
     }
     for (std::uint32_t binding : bindings) person->replaceAddressId(referenceLow(binding), referenceId(binding));
-    if (!book.addPerson(person)) ++report.personsLeftOut;
+    person->drawMissingIds();
+    if (!book.addValidPerson(person)) ++report.personsLeftOut;
 }
 
 // Ids are unique in a sound book; were one repeated, the first address in book order would win.
