@@ -50,13 +50,13 @@ void readPerson(StreamReader& reader, impl::Book& book, LoadReport& report) {
 }
 
 // Ids are unique in a sound book; were one repeated, the first address in book order would win.
+// The book's address index holds the addresses of its destinations in that very order (by
+// destination, then by ascending key), without visiting each destination again.
 AddressLookup buildLookup(impl::Book& book) {
     AddressLookup lookup;
-    for (addressbook::Person* person : book.persons()) {
-        for (std::uint16_t key : kAddressKeys) {
-            if (const auto address = person->address(key)) lookup.emplace(address->id(), address.get());
-        }
-    }
+    const auto addresses = book.addresses();
+    lookup.reserve(addresses.count());
+    for (addressbook::Address* address : addresses) lookup.emplace(address->id(), address);
     return lookup;
 }
 
