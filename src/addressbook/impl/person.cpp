@@ -190,8 +190,11 @@ void Person::replaceAddressId(int type, std::uint16_t newId)
 
 void Person::restoreAddress(int type, const std::wstring& text)
 {
-    if (text.empty() || addresses_.count(type) != 0 || registered_)
+    // A key repeated in the entry changes or removes the address as a second store would.
+    if (text.empty() || addresses_.count(type) != 0 || registered_) {
+        setAddress(type, text, true);
         return;
+    }
     auto address = context_->createAddress(type, table_, weak_from_this(), false);
     if (!address)
         return;

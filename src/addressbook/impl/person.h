@@ -44,8 +44,9 @@ public:
     std::vector<std::uint16_t> keys() const;
     // Gives the address of type a stored id (file reader); nothing without such an address.
     void replaceAddressId(int type, std::uint16_t newId);
-    // The file reader's store of an address: the stored text unchecked and no id yet, since the
-    // file's binding is about to give it one (drawMissingIds covers an address without binding).
+    // The file reader's store of an address: the stored text unchecked and, for a new address, no
+    // id yet, since the file's binding is about to give it one (drawMissingIds covers an address
+    // without binding).
     void restoreAddress(int type, const std::wstring& text);
     // Draws a fresh id for every address that holds none; an address for which no id is left goes.
     void drawMissingIds();
