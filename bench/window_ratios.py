@@ -37,9 +37,11 @@ def startup(bin_dir, runs, japanese):
         if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
             env["QT_QPA_PLATFORM"] = "offscreen"
         if japanese:
+            # Readings in kana fit only a Japanese ANSI code page.
             env["ZAB_UI_LANGID"] = "0x0411"
+            env["ZAB_ANSI_CODEPAGE"] = "CP932"
         book = os.path.join(folder, "book.zab")
-        subprocess.run([program, "make-book", book, "2000"] + (["japanese"] if japanese else []), check=True)
+        subprocess.run([program, "make-book", book, "2000"] + (["japanese"] if japanese else []), env=env, check=True)
         launch(peer, [], env)  # warm the file cache
         launch(program, ["editor", book], env)
         minimal, editor = [], []

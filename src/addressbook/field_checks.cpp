@@ -1,5 +1,6 @@
 #include "addressbook/field_checks.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "addressbook/field_codes.h"
@@ -173,6 +174,13 @@ bool fitsAnsi64(const std::wstring& text) {
 bool isPhonetic(const std::wstring& text) {
     // Hiragana U+3041..U+309E, the prolonged sound mark U+30FC, printable ASCII, white space.
     static const Regex pattern(L"^[\u3041-\u309E\u30FC!-~\\s]*$");
+    // Most readings hold nothing but hiragana, ASCII and ASCII white space, which the pattern takes
+    // under any locale; only the others need it.
+    const auto plain = [](wchar_t ch) {
+        return (ch >= 0x3041 && ch <= 0x309E) || ch == 0x30FC || (ch >= L'!' && ch <= L'~') || ch == L' ' ||
+               (ch >= L'\t' && ch <= L'\r');
+    };
+    if (std::all_of(text.begin(), text.end(), plain)) return true;
     return pattern.matches(text);
 }
 

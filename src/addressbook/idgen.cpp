@@ -1,5 +1,6 @@
 #include "addressbook/idgen.h"
 
+#include <algorithm>
 #include <random>
 
 namespace addressbook {
@@ -15,6 +16,18 @@ std::minstd_rand& generator()
 // After this many random misses the set is nearly full; a scan from the last draw finds a free id
 // in bounded time instead of drawing on.
 constexpr int RandomAttempts = 64;
+
+// Marks an id in use whose holder is not known (reserve, or a claim without holder).
+class NoKnownHolder final : public IdGen::Holder {
+public:
+    void moveToId(std::uint16_t) override {}
+};
+NoKnownHolder noKnownHolder;
+
+IdGen::Holder* known(IdGen::Holder* holder)
+{
+    return holder == &noKnownHolder ? nullptr : holder;
+}
 
 }  // namespace
 
@@ -61,9 +74,8 @@ std::uint16_t IdGen::allocateAnywhere(Holder* holder)
 
 void IdGen::release(std::uint16_t id)
 {
-    auto it = ids_.find(id);
-    if (it != ids_.end())
-        erase(it);
+    if (inUse(id))
+        erase(id);
 }
 
 void IdGen::reserve(std::uint16_t id)
@@ -74,47 +86,49 @@ void IdGen::reserve(std::uint16_t id)
 
 void IdGen::reset()
 {
-    ids_.clear();
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    inUse_ = 0;
     drawableInUse_ = 0;
 }
 
 void IdGen::releaseIfHeldBy(std::uint16_t id, const Holder* holder)
 {
-    auto it = ids_.find(id);
-    if (it != ids_.end() && holder != nullptr && it->second == holder)
-        erase(it);
+    if (holder != nullptr && inUse(id) && slots_[id] == holder)
+        erase(id);
 }
 
 IdGen::Holder* IdGen::claim(std::uint16_t id, Holder* holder)
 {
-    auto it = ids_.find(id);
-    if (it == ids_.end()) {
+    if (!inUse(id)) {
         insert(id, holder);
         return nullptr;
     }
-    Holder* previous = it->second;
-    it->second = holder;
+    Holder* previous = known(slots_[id]);
+    slots_[id] = holder != nullptr ? holder : &noKnownHolder;
     return previous;
 }
 
 IdGen::Holder* IdGen::holderOf(std::uint16_t id) const
 {
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second;
+    return inUse(id) ? known(slots_[id]) : nullptr;
 }
 
 void IdGen::insert(std::uint16_t id, Holder* holder)
 {
-    ids_.emplace(id, holder);
+    if (slots_.empty())
+        slots_.resize(std::size_t{0xFFFF} + 1, nullptr);
+    slots_[id] = holder != nullptr ? holder : &noKnownHolder;
+    ++inUse_;
     if (id < DrawableIds)
         ++drawableInUse_;
 }
 
-void IdGen::erase(std::map<std::uint16_t, Holder*>::iterator it)
+void IdGen::erase(std::uint16_t id)
 {
-    if (it->first < DrawableIds)
+    slots_[id] = nullptr;
+    --inUse_;
+    if (id < DrawableIds)
         --drawableInUse_;
-    ids_.erase(it);
 }
 
 }  // namespace addressbook

@@ -2,8 +2,8 @@
 // Identifiers of addresses: 16-bit numbers, unique among the addresses of one book.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace addressbook {
 
@@ -48,16 +48,20 @@ public:
     // when all 65536 are in use.
     std::uint16_t allocateAnywhere(Holder* holder);
 
-    bool inUse(std::uint16_t id) const { return ids_.count(id) != 0; }
+    bool inUse(std::uint16_t id) const { return id < slots_.size() && slots_[id] != nullptr; }
     Holder* holderOf(std::uint16_t id) const;
-    std::size_t size() const { return ids_.size(); }
+    std::size_t size() const { return inUse_; }
 
 private:
     void insert(std::uint16_t id, Holder* holder);
-    void erase(std::map<std::uint16_t, Holder*>::iterator it);
+    void erase(std::uint16_t id);
 
-    std::map<std::uint16_t, Holder*> ids_;  // every id in use, with its holder (null: none known)
-    std::uint32_t drawableInUse_ = 0;       // how many of ids_ lie in 0..32767
+    // One slot per 16-bit id, made at the first use: the holder of the id, the mark of an id in use
+    // whose holder is not known, or null for a free id. Loading a book looks ids up thousands of
+    // times, so a lookup is one index.
+    std::vector<Holder*> slots_;
+    std::size_t inUse_ = 0;
+    std::uint32_t drawableInUse_ = 0;  // how many ids in use lie in 0..32767
 };
 
 }  // namespace addressbook

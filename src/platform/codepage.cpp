@@ -163,9 +163,37 @@ std::size_t ansiByteLength(const std::wstring& text) {
     return total;
 }
 
+namespace {
+
+// Whether the ANSI code page writes every ASCII character but NUL as that very byte, which lets
+// plain ASCII texts be measured without converting them.
+bool ansiKeepsAscii() {
+    static const bool keeps = [] {
+        std::wstring ascii;
+        std::string bytes;
+        for (int ch = 1; ch < 0x80; ++ch) {
+            ascii += static_cast<wchar_t>(ch);
+            bytes += static_cast<char>(ch);
+        }
+        const auto encoded = toAnsi(ascii);
+        return encoded && *encoded == bytes;
+    }();
+    return keeps;
+}
+
+bool plainAscii(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        if (ch <= 0 || ch >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool fitsAnsi(const std::wstring& text, std::size_t maxBytes) {
     // No character takes fewer than one byte, so a longer text cannot fit; this keeps huge texts cheap.
     if (text.size() > maxBytes) return false;
+    if (plainAscii(text) && ansiKeepsAscii()) return true;
     auto encoded = toAnsi(text);
     return encoded && encoded->size() <= maxBytes;
 }

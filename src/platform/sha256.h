@@ -15,7 +15,8 @@ public:
     std::array<std::uint8_t, 32> finish();
 
 private:
-    void compress(const std::uint8_t* block);
+    // Runs the compression over count whole blocks.
+    void compress(const std::uint8_t* blocks, std::size_t count);
 
     std::array<std::uint32_t, 8> state_;
     std::array<std::uint8_t, 64> pending_{};

@@ -1,5 +1,8 @@
 #include "platform/utf16.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -34,18 +37,34 @@ std::u16string toUtf16(const std::wstring& text) {
 }
 
 std::wstring fromUtf16(std::u16string_view units) {
-    std::wstring text;
-    text.reserve(units.size());
+    std::wstring text(units.size(), L'\0');
+    std::size_t length = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char32_t u = units[i];
         if (isHigh(u) && i + 1 < units.size() && isLow(units[i + 1])) {
-            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            text[length++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
-            text += static_cast<wchar_t>(u);
+            text[length++] = static_cast<wchar_t>(u);
         }
     }
+    text.resize(length);
     return text;
+}
+
+bool utf16Less(std::wstring_view a, std::wstring_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) ++i;
+    if (i == common) return a.size() < b.size();
+    // Equal texts so far are equal units so far; two characters that are one unit each and no
+    // surrogate compare as their units do.
+    const auto single = [](wchar_t ch) {
+        const auto code = static_cast<std::uint32_t>(ch);
+        return code < 0xD800 || (code >= 0xE000 && code <= 0xFFFF);
+    };
+    if (single(a[i]) && single(b[i])) return static_cast<std::uint32_t>(a[i]) < static_cast<std::uint32_t>(b[i]);
+    return toUtf16(std::wstring(a)) < toUtf16(std::wstring(b));
 }
 
 std::string toUtf16le(const std::wstring& text) {

@@ -15,6 +15,10 @@ std::u16string toUtf16(const std::wstring& text);
 // Combines valid surrogate pairs; lone surrogates stay single units.
 std::wstring fromUtf16(std::u16string_view units);
 
+// Whether a comes before b in the order of their UTF-16 units, as toUtf16(a) < toUtf16(b) does,
+// without converting either in the usual case.
+bool utf16Less(std::wstring_view a, std::wstring_view b);
+
 // Little-endian byte forms used by the book file.
 std::string toUtf16le(const std::wstring& text);
 // bytes must hold an even number of bytes; a trailing odd byte is ignored.

@@ -321,6 +321,48 @@ TEST(BookFile, ARepeatedAddressIdStaysWithOneAddress) {
     EXPECT_EQ(members[0], second.get());
 }
 
+TEST(BookFile, AnAddressWithoutBindingGetsAFreeIdThatTheSavedBookKeeps) {
+    BookBytes bytes;
+    bytes.header(u"B").u32(2);
+    bytes.properties(personEntry(u"Unbound", {{100, u"0123"}, {200, u"a@example.com"}})).references({{200, 5}});
+    bytes.properties(personEntry(u"Later", {{100, u"0456"}})).references({{100, 6}});
+    bytes.u32(0);
+    TempFolder folder;
+    writeFile(folder.path("b.zab"), bytes.str());
+    auto book = makeBook(folder.wpath("b.zab"));
+    ASSERT_EQ(load(*book, folder.wpath("b.zab")), Ok);
+    const auto unbound = book->persons()[0]->address(100);
+    ASSERT_NE(unbound, nullptr);
+    EXPECT_EQ(book->persons()[0]->address(200)->id(), 5);
+    EXPECT_EQ(book->persons()[1]->address(100)->id(), 6);
+    EXPECT_NE(unbound->id(), 5);
+    EXPECT_NE(unbound->id(), 6);
+    EXPECT_EQ(book->idGen()->size(), 3u);
+    const int drawn = unbound->id();
+
+    ASSERT_EQ(save(*book, folder.wpath("b.zab")), Ok);
+    auto again = makeBook(folder.wpath("b.zab"));
+    ASSERT_EQ(load(*again, folder.wpath("b.zab")), Ok);
+    EXPECT_EQ(again->persons()[0]->address(100)->id(), drawn);
+}
+
+TEST(BookFile, AnAddressKeyRepeatedInAnEntryActsAsASecondStore) {
+    BookBytes bytes;
+    bytes.header(u"B").u32(1);
+    bytes.properties(personEntry(u"A", {{100, u"0123"}, {200, u"a@example.com"}, {100, u"0456"}, {200, u""}}))
+        .references({{100, 7}, {200, 9}});
+    bytes.u32(0);
+    TempFolder folder;
+    writeFile(folder.path("b.zab"), bytes.str());
+    auto book = makeBook(folder.wpath("b.zab"));
+    ASSERT_EQ(load(*book, folder.wpath("b.zab")), Ok);
+    Person* person = book->persons()[0];
+    EXPECT_EQ(person->address(100)->value(), L"0456");
+    EXPECT_EQ(person->address(100)->id(), 7);
+    EXPECT_EQ(person->address(200), nullptr);
+    EXPECT_EQ(book->idGen()->size(), 1u);
+}
+
 TEST(BookFile, AReadOnlyBookIsCodeOneAndStaysAsItWas) {
     TempFolder folder;
     const std::string original = richBook().str();

@@ -45,6 +45,14 @@ TEST(CodePage, ByteLimits) {
     EXPECT_TRUE(platform::fitsAnsi(L"", 64));
     EXPECT_FALSE(platform::fitsAnsi(L"caf\u00e9", 64));
     EXPECT_FALSE(platform::fitsAnsi(std::wstring(100000, L'a'), 64));
+    // Plain ASCII is measured without converting: the answer must be the converter's.
+    for (wchar_t ch = 0; ch < 0x80; ++ch) {
+        for (std::size_t length : {std::size_t{3}, std::size_t{64}}) {
+            const std::wstring text = L"ab" + std::wstring(length - 2, ch);
+            const auto encoded = platform::toAnsi(text);
+            EXPECT_EQ(platform::fitsAnsi(text, 64), encoded && encoded->size() <= 64) << int(ch) << " x" << length;
+        }
+    }
     EXPECT_EQ(platform::filterAnsi(L"c\u00e9a\U0001F600t\u3042"), L"ca" L"t\u3042");
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,18 @@ TEST(LockNames, Sha256) {
     EXPECT_EQ(platform::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(platform::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(platform::sha256Hex(std::string(1000, 'a')).size(), 64u);
+    // Several blocks at once, and a block completed from pieces, give the standard digests.
+    EXPECT_EQ(platform::sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    const std::string million(1000000, 'a');
+    EXPECT_EQ(platform::sha256Hex(million), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    platform::Sha256 pieces;
+    for (std::size_t at = 0, step = 1; at < million.size(); at += step, step = step % 200 + 7) {
+        pieces.update(million.data() + at, std::min(step, million.size() - at));
+    }
+    const auto digest = pieces.finish();
+    EXPECT_EQ(digest[0], 0xcd);
+    EXPECT_EQ(digest[31], 0xd0);
 }
 
 TEST_F(NamedLockTest, FolderAndFileAreOpenToEveryone) {

@@ -2,6 +2,8 @@
 
 #include "platform/utf16.h"
 
+#include <vector>
+
 namespace {
 
 TEST(Utf16, CountsUnits) {
@@ -20,6 +22,19 @@ TEST(Utf16, LittleEndianRoundTripKeepsLoneSurrogates) {
     }
     EXPECT_EQ(platform::toUtf16le(L"A\U0001F600"), std::string("A\0\x3d\xd8\x00\xde", 6));
     EXPECT_EQ(platform::fromUtf16le(std::string("\x3d\xd8\x00\xde", 4)), L"\U0001F600");
+}
+
+TEST(Utf16, OrdersTextsByTheirUnits) {
+    // Above U+FFFF a character's first unit is a surrogate, which comes before U+E000..U+FFFF.
+    const std::vector<std::wstring> texts = {L"", L"a", L"ab", L"b", L"\u00e9", L"\u3042", L"\uff21", L"\U00020BB7",
+                                             L"\U00020BB7a", L"\U0001F600", std::wstring(1, wchar_t(0xD800)),
+                                             std::wstring(1, wchar_t(0xDC00)), L"a\U00020BB7", L"a\uffff"};
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            EXPECT_EQ(platform::utf16Less(a, b), platform::toUtf16(a) < platform::toUtf16(b))
+                << platform::toUtf8(a, true) << " / " << platform::toUtf8(b, true);
+        }
+    }
 }
 
 TEST(Utf16, StrictUtf8) {

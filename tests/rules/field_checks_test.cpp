@@ -186,6 +186,10 @@ TEST(Phonetic, HiraganaAsciiAndWhiteSpace) {
         {L"\u5C71\u7530", false},        // kanji
         {L"\uFF71", false},              // half-width katakana
         {L"\u00A0", false},
+        {L"\v\f", true},
+        {L"\u3042\u3000a", true},   // plain characters mixed with other white space
+        {L"\u3042\u30E4", false},   // a reading in hiragana with one katakana
+        {L"a\x7F", false},           // DEL is no printable ASCII
     };
     for (const auto& c : cases) EXPECT_EQ(isPhonetic(c.text), c.expected) << c.text;
 }

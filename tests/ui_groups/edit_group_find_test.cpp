@@ -3,6 +3,7 @@
 
 #include "ui/groups/edit_group_dialog.h"
 #include "ui/groups/group_address_model.h"
+#include "ui/services/filter_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,6 +42,9 @@ TEST(EditGroupFind, FiltersTheCandidatesAndAddsTheSelectedOne) {
     ASSERT_NE(c.candidateFilterEdit, nullptr);
     EXPECT_EQ(c.candidateFilterEdit->placeholderText().toStdWString(), lang->text(L"find_address_placeholder"));
     ASSERT_EQ(candidateNames(dialog).size(), 3u);
+    ASSERT_NE(c.candidateFilterCount, nullptr);
+    const auto count = [&](int shown, int total) { return ui::findCountText(lang->text(L"find_count"), shown, total); };
+    EXPECT_EQ(c.candidateFilterCount->text(), count(3, 3));
 
     QTest::keyClick(&dialog, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.candidateFilterEdit);
@@ -50,6 +54,7 @@ TEST(EditGroupFind, FiltersTheCandidatesAndAddsTheSelectedOne) {
         QApplication::sendEvent(c.candidateFilterEdit, &press);
     }
     EXPECT_EQ(candidateNames(dialog), (std::vector<std::wstring>{L"Jiro", L"Taro"}));
+    EXPECT_EQ(c.candidateFilterCount->text(), count(2, 3));
     c.candidateFilterEdit->setText(QString::fromUtf8("タロ"));
     ASSERT_EQ(candidateNames(dialog), (std::vector<std::wstring>{L"Taro"}));
     EXPECT_TRUE(c.addMemberButton->isEnabled());
@@ -59,6 +64,7 @@ TEST(EditGroupFind, FiltersTheCandidatesAndAddsTheSelectedOne) {
     // Nothing matching: the placeholder row, and nothing to add.
     c.candidateFilterEdit->setText(QStringLiteral("0399"));
     EXPECT_TRUE(candidateNames(dialog).empty());
+    EXPECT_EQ(c.candidateFilterCount->text(), count(0, 3));
     EXPECT_FALSE(c.addMemberButton->isEnabled());
     QTest::keyClick(c.candidateFilterEdit, Qt::Key_Escape);
     EXPECT_EQ(candidateNames(dialog).size(), 3u);

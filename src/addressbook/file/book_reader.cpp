@@ -26,7 +26,7 @@ void readPersonProperties(StreamReader& reader, impl::Person& person) {
         if (isAddressKey(key)) {
             // Stored texts are restored as they are, without the address rules; an empty one
             // stands for no address.
-            if (!value.empty()) person.setAddress(key, value, true);
+            person.restoreAddress(key, value);
         } else {
             person.table()->store(key, value);  // a refused value is skipped
         }
@@ -45,17 +45,18 @@ void readPerson(StreamReader& reader, impl::Book& book, LoadReport& report) {
         return;
     }
     for (std::uint32_t binding : bindings) person->replaceAddressId(referenceLow(binding), referenceId(binding));
-    if (!book.addPerson(person)) ++report.personsLeftOut;
+    person->drawMissingIds();
+    if (!book.addValidPerson(person)) ++report.personsLeftOut;
 }
 
 // Ids are unique in a sound book; were one repeated, the first address in book order would win.
+// The book's address index holds the addresses of its destinations in that very order (by
+// destination, then by ascending key), without visiting each destination again.
 AddressLookup buildLookup(impl::Book& book) {
     AddressLookup lookup;
-    for (addressbook::Person* person : book.persons()) {
-        for (std::uint16_t key : kAddressKeys) {
-            if (const auto address = person->address(key)) lookup.emplace(address->id(), address.get());
-        }
-    }
+    const auto addresses = book.addresses();
+    lookup.reserve(addresses.count());
+    for (addressbook::Address* address : addresses) lookup.emplace(address->id(), address);
     return lookup;
 }
 

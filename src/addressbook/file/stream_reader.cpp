@@ -1,5 +1,7 @@
 #include "addressbook/file/stream_reader.h"
 
+#include <bit>
+
 #include "addressbook/file/builder_exception.h"
 #include "platform/utf16.h"
 
@@ -15,8 +17,12 @@ void StreamReader::require(std::uint64_t bytes) const {
 
 void StreamReader::readRaw(char* out, std::uint64_t bytes) {
     require(bytes);
-    in_.read(out, static_cast<std::streamsize>(bytes));
-    if (!in_ || static_cast<std::uint64_t>(in_.gcount()) != bytes) throw BuilderException(kDamaged);
+    // Straight from the stream's buffer: a book is read in thousands of small pieces.
+    std::streambuf* buffer = in_.rdbuf();
+    if (!in_ || buffer == nullptr ||
+        static_cast<std::uint64_t>(buffer->sgetn(out, static_cast<std::streamsize>(bytes))) != bytes) {
+        throw BuilderException(kDamaged);
+    }
     position_ += bytes;
 }
 
@@ -47,8 +53,16 @@ std::u16string StreamReader::readUnits(std::uint32_t count) {
 }
 
 std::wstring StreamReader::readString() {
+    // A book holds thousands of short texts: their units go through a buffer kept for the next
+    // text, so only the text itself is allocated.
     const std::uint32_t length = readU32();
-    return platform::fromUtf16(readUnits(length));
+    require(std::uint64_t{length} * 2);
+    units_.resize(length);
+    readRaw(reinterpret_cast<char*>(units_.data()), std::uint64_t{length} * 2);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (char16_t& unit : units_) unit = static_cast<char16_t>(unit << 8 | unit >> 8);
+    }
+    return platform::fromUtf16(units_);
 }
 
 std::vector<std::uint32_t> StreamReader::readU32Array(std::uint32_t count) {

@@ -32,6 +32,7 @@ private:
     std::istream& in_;
     std::uint64_t size_;
     std::uint64_t position_ = 0;
+    std::u16string units_;
 };
 
 }  // namespace addressbook::file

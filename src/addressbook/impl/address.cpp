@@ -93,6 +93,12 @@ void Address::ensureIdHeld()
         gen->claim(id_, this);
 }
 
+bool Address::holdsId() const
+{
+    auto gen = idGen_.lock();
+    return gen && gen->holderOf(id_) == this;
+}
+
 void Address::releaseId()
 {
     if (auto gen = idGen_.lock())

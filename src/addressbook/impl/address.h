@@ -44,6 +44,8 @@ public:
     void takeStoredId(std::uint16_t id);
     // Gives the id back if this address still holds it.
     void releaseId();
+    // Whether the IdGen knows this address as the holder of its id.
+    bool holdsId() const;
     // Holds its id again, or a fresh one when someone else took it meanwhile (the book was
     // cleared while this address lived on outside it).
     void ensureIdHeld();

@@ -98,8 +98,11 @@ std::shared_ptr<impl::Group> Book::newGroup()
 
 bool Book::addPerson(const std::shared_ptr<editable::Person>& person)
 {
-    if (!person || !person->isValid())
-        return false;
+    return person && person->isValid() && addValidPerson(person);
+}
+
+bool Book::addValidPerson(const std::shared_ptr<editable::Person>& person)
+{
     auto* own = dynamic_cast<impl::Person*>(person.get());
     // A destination of another book, or one already in this book, would bring ids twice.
     if (own == nullptr || own->context() != personContext_ || own->isRegistered())

@@ -28,6 +28,9 @@ public:
     std::shared_ptr<editable::Person> createPerson() override;
     bool addGroup(const std::shared_ptr<editable::Group>& group) override;
     bool addPerson(const std::shared_ptr<editable::Person>& person) override;
+    // addPerson for a destination the caller has just found valid (the file reader), which spares
+    // checking every field a second time.
+    bool addValidPerson(const std::shared_ptr<editable::Person>& person);
     void removeGroup(addressbook::Group* group) override;
     void removePerson(addressbook::Person* person) override;
     Range<addressbook::Group> groups() const override;

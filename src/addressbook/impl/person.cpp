@@ -188,6 +188,35 @@ void Person::replaceAddressId(int type, std::uint16_t newId)
         address->takeStoredId(newId);
 }
 
+void Person::restoreAddress(int type, const std::wstring& text)
+{
+    // A key repeated in the entry changes or removes the address as a second store would.
+    if (text.empty() || addresses_.count(type) != 0 || registered_) {
+        setAddress(type, text, true);
+        return;
+    }
+    auto address = context_->createAddress(type, table_, weak_from_this(), false);
+    if (!address)
+        return;
+    address->setValue(text, true);
+    addresses_.emplace(type, std::move(address));
+}
+
+void Person::drawMissingIds()
+{
+    for (auto it = addresses_.begin(); it != addresses_.end();) {
+        if (!it->second->holdsId()) {
+            try {
+                it->second->takeFreshId();
+            } catch (const IdGen::Exhausted&) {
+                it = addresses_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
 void Person::registerIn()
 {
     if (registered_)
@@ -240,13 +269,14 @@ std::shared_ptr<Person> Person::Context::createPerson()
 }
 
 std::shared_ptr<impl::Address> Person::Context::createAddress(int type, std::shared_ptr<Property> table,
-                                                              std::weak_ptr<editable::Person> owner)
+                                                              std::weak_ptr<editable::Person> owner, bool withId)
 {
     try {
         auto address = std::make_shared<impl::Address>(
             type, std::move(table), std::move(owner),
             ruleFor(type, nonJapanese_ != 0, internationalLines_ != 0), idGen_);
-        address->takeFreshId();
+        if (withId)
+            address->takeFreshId();
         return address;
     } catch (...) {
         return nullptr;

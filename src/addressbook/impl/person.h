@@ -44,6 +44,12 @@ public:
     std::vector<std::uint16_t> keys() const;
     // Gives the address of type a stored id (file reader); nothing without such an address.
     void replaceAddressId(int type, std::uint16_t newId);
+    // The file reader's store of an address: the stored text unchecked and, for a new address, no
+    // id yet, since the file's binding is about to give it one (drawMissingIds covers an address
+    // without binding).
+    void restoreAddress(int type, const std::wstring& text);
+    // Draws a fresh id for every address that holds none; an address for which no id is left goes.
+    void drawMissingIds();
 
     // Called by the book when it admits and drops the destination.
     void registerIn();
@@ -70,9 +76,10 @@ public:
     Context(bool nonJapanese, bool internationalLines, std::shared_ptr<IdGen> idGen, std::weak_ptr<Book> book);
 
     std::shared_ptr<Person> createPerson();
-    // A new address holding a fresh id; null when none can be made (missing table, no free id).
+    // A new address holding a fresh id (or none when withId is false); null when none can be made
+    // (missing table, no free id).
     std::shared_ptr<impl::Address> createAddress(int type, std::shared_ptr<Property> table,
-                                                 std::weak_ptr<editable::Person> owner);
+                                                 std::weak_ptr<editable::Person> owner, bool withId = true);
 
 
     bool nonJapanese() const { return nonJapanese_; }

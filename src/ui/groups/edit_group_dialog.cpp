@@ -100,6 +100,7 @@ bool EditGroupDialog::findControls() {
     c.deviceModeCheck = child<QCheckBox>(this, "deviceModeCheck");
     c.candidateList = child<QTableView>(this, "candidateList");
     c.candidateFilterEdit = child<QLineEdit>(this, "candidateFilterEdit");
+    c.candidateFilterCount = child<QLabel>(this, "candidateFilterCount");
     c.addMemberButton = child<QPushButton>(this, "addMemberButton");
     c.okButton = child<QPushButton>(this, "okButton");
     c.helpButton = child<QPushButton>(this, "helpButton");

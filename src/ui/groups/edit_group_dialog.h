@@ -41,6 +41,7 @@ struct EditGroupControls {
     QCheckBox* deviceModeCheck = nullptr;
     QTableView* candidateList = nullptr;
     QLineEdit* candidateFilterEdit = nullptr;  // optional: the find field over the candidates
+    QLabel* candidateFilterCount = nullptr;    // optional: how many candidates it shows
     QPushButton* addMemberButton = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* helpButton = nullptr;

@@ -1,6 +1,7 @@
 // The find field over the candidate addresses of the group dialog, and its keyboard paths.
 #include "ui/groups/edit_group_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,7 +60,12 @@ std::vector<addressbook::Address*> EditGroupDialog::filteredCandidates() const {
 }
 
 void EditGroupDialog::showCandidates() {
-    candidateModel_->setRows(filteredCandidates());
+    const std::vector<addressbook::Address*> shown = filteredCandidates();
+    if (controls_.candidateFilterCount) {
+        controls_.candidateFilterCount->setText(ui::findCountText(
+            text(L"find_count"), static_cast<int>(shown.size()), static_cast<int>(allCandidates_.size())));
+    }
+    candidateModel_->setRows(shown);
     spanPlaceholder(controls_.candidateList, candidateModel_);
     updateAddMemberEnable();
     selectFirstRow(controls_.candidateList);

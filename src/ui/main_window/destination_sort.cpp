@@ -22,8 +22,8 @@ std::uint16_t primaryKey(std::uint16_t columnKey) {
 }
 
 struct SortEntry {
-    std::u16string primary;
-    std::u16string secondary;
+    std::wstring primary;
+    std::wstring secondary;
     addressbook::Person* person;
 };
 
@@ -70,16 +70,20 @@ void sortDestinations(std::vector<addressbook::Person*>& rows, int column, bool 
             ++nulls;
             continue;
         }
-        entries.push_back({platform::toUtf16(person->get(first)),
-                           first == key ? std::u16string() : platform::toUtf16(person->get(key)), person});
+        entries.push_back({person->get(first), first == key ? std::wstring() : person->get(key), person});
     }
-    std::stable_sort(entries.begin(), entries.end(), [ascending](const SortEntry& a, const SortEntry& b) {
-        const auto& [x, y] = ascending ? std::tie(a, b) : std::tie(b, a);
-        if (x.primary != y.primary) return x.primary < y.primary;
-        return x.secondary < y.secondary;
+    // The entries stay where they are; sorting moves pointers rather than their texts.
+    std::vector<const SortEntry*> order;
+    order.reserve(entries.size());
+    for (const SortEntry& entry : entries) order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [ascending](const SortEntry* a, const SortEntry* b) {
+        const auto& [x, y] = ascending ? std::tie(*a, *b) : std::tie(*b, *a);
+        // Texts order by their UTF-16 units, as the list always has.
+        if (x.primary != y.primary) return platform::utf16Less(x.primary, y.primary);
+        return platform::utf16Less(x.secondary, y.secondary);
     });
     rows.clear();
-    for (const SortEntry& entry : entries) rows.push_back(entry.person);
+    for (const SortEntry* entry : order) rows.push_back(entry->person);
     rows.insert(rows.end(), nulls, nullptr);
 }
 
