@@ -219,7 +219,7 @@ TEST(MainDialogTitle, NamesTheBookAndMarksUnsavedChangesUntilCtrlS) {
     EXPECT_EQ(shownTitle(), QStringLiteral("Book - book.zab - ") + program);
     EXPECT_FALSE(d->isWindowModified());
 
-    c.bookNameEdit->setText(QStringLiteral("Clients [*]"));
+    uitest::typeOver(c.bookNameEdit, QStringLiteral("Clients [*]"));
     EXPECT_EQ(shownTitle(), QStringLiteral("*Clients [*] - book.zab - ") + program);
     EXPECT_TRUE(d->isWindowModified());
 
@@ -236,7 +236,7 @@ TEST(MainDialogTitle, NamesTheBookAndMarksUnsavedChangesUntilCtrlS) {
     c.faxEdit->setText(QStringLiteral("0777"));
     d->addDestination();
     EXPECT_TRUE(d->isWindowModified());
-    c.bookNameEdit->clear();
+    uitest::typeOver(c.bookNameEdit, {});
     QTest::keyClick(d.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(f.messages->shown.size(), 1u);
     EXPECT_EQ(f.messages->shown[0].text.toStdWString(), f.text(L"warning_no_addressbookname"));
