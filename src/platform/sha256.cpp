@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define ZAB_SHA_EXTENSIONS 1
 #endif
@@ -79,8 +80,14 @@ __attribute__((target("sha,sse4.1"))) void compressWithShaExtensions(std::array<
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+// Asked of cpuid itself: not every compiler knows "sha" as a feature name of __builtin_cpu_supports.
 bool haveShaExtensions() {
-    static const bool have = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    static const bool have = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1)) return false;
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+        return (b & (1u << 29)) != 0;  // SHA extensions
+    }();
     return have;
 }
 #endif
