@@ -2,19 +2,18 @@
 // in memory. Whatever they read, every membership must join held records in both directions.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "import/tamsin_vek_parser.h"
 #include "import/wrenlet_parser.h"
 #include "lang/lang.h"
 #include "platform/utf16.h"
+#include "record_links_check.h"
 
 namespace {
 
@@ -57,22 +56,7 @@ void checkRecords(const Parser& parser, int result) {
     const auto groups = parser.groups();
     if (result == 1 && (!persons.empty() || !groups.empty())) std::abort();
 
-    const std::unordered_set<const PersonInfo*> heldPersons(persons.begin(), persons.end());
-    const std::unordered_set<const GroupInfo*> heldGroups(groups.begin(), groups.end());
-    for (MembershipKind kind : kMembershipKinds) {
-        for (const PersonInfo* person : persons) {
-            for (const GroupInfo* group : person->groupList(kind)) {
-                if (!heldGroups.count(group)) std::abort();
-                const auto& members = group->memberList(kind);
-                if (std::find(members.begin(), members.end(), person) == members.end()) std::abort();
-            }
-        }
-        for (const GroupInfo* group : groups) {
-            for (const PersonInfo* person : group->memberList(kind)) {
-                if (!heldPersons.count(person)) std::abort();
-            }
-        }
-    }
+    checkHeldLinks(parser);
 }
 
 template <typename Format>

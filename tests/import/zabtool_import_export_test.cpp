@@ -1,6 +1,5 @@
 // zabtool import and export end to end: output, exit status, and what is (not) written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,27 +8,12 @@
 
 #include "model_helpers.h"
 #include "temp_folder.h"
+#include "zabtool_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 ToolRun zabtool(const TempFolder& folder, const std::vector<std::string>& args) {
-    std::string command = quoted(ZAB_BIN_DIR "/zabtool") + " --codepage CP932";
-    for (const auto& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted(folder.path("stdout")) + " 2>" + quoted(folder.path("stderr"));
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.read("stdout"), folder.read("stderr")};
+    return runZabtool(folder, "--codepage CP932", args);
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -21,15 +21,8 @@ namespace {
 
 using uitest::EditorFixture;
 using uitest::Entry;
-using Names = std::vector<std::wstring>;
-
-Names shownNames(const CAddressBookEditorDlg& d) {
-    Names names;
-    for (int row = 1; row < d.listModel()->rowCount(); ++row) {
-        names.push_back(d.listModel()->index(row, 0).data().toString().toStdWString());
-    }
-    return names;
-}
+using uitest::Names;
+using uitest::shownNames;
 
 // Types text key by key, as an input method hands over characters that have no key of their own.
 void type(QWidget* widget, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // A main window on scripted services, with its own documents folder, marker file and settings.
 #include "ui/main_window/main_dialog.h"
+#include "ui/main_window/destination_list_model.h"
 
 #include "model_support.h"
 #include "ui_test_support.h"
@@ -15,10 +16,39 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <fstream>
 #include <memory>
 
 namespace uitest {
+
+using Names = std::vector<std::wstring>;
+
+// The names the destination list shows, below the new-entry row.
+inline Names shownNames(const CAddressBookEditorDlg& d) {
+    Names names;
+    for (int row = 1; row < d.listModel()->rowCount(); ++row) {
+        names.push_back(d.listModel()->index(row, 0).data().toString().toStdWString());
+    }
+    return names;
+}
+
+// Answers file choices from a queue of (path, filter index); an empty queue cancels.
+class ScriptedChoices : public ui::FileDialogService {
+public:
+    bool choose(QWidget*, ui::FileChoice& choice) override {
+        requests.push_back(choice);
+        if (answers.empty()) return false;
+        const auto [path, filter] = answers.front();
+        answers.pop_front();
+        if (path.empty()) return false;
+        choice.path = path;
+        choice.filterIndex = filter;
+        return true;
+    }
+    std::vector<ui::FileChoice> requests;
+    std::deque<std::pair<std::wstring, int>> answers;
+};
 
 // Replaces the field's text as the user does (select all, then paste or delete), which the field
 // limits and the window sees as an edit, unlike setText.

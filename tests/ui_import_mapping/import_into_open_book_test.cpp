@@ -14,22 +14,7 @@ namespace {
 
 using uitest::EditorFixture;
 using uitest::Entry;
-
-// Answers file choices from a queue of (path, filter index); an empty queue cancels.
-class ScriptedChoices : public ui::FileDialogService {
-public:
-    bool choose(QWidget*, ui::FileChoice& choice) override {
-        requests.push_back(choice);
-        if (answers.empty()) return false;
-        const auto [path, filter] = answers.front();
-        answers.pop_front();
-        choice.path = path;
-        choice.filterIndex = filter;
-        return true;
-    }
-    std::vector<ui::FileChoice> requests;
-    std::deque<std::pair<std::wstring, int>> answers;
-};
+using uitest::ScriptedChoices;
 
 class ImportIntoOpenBook : public ::testing::Test {
 protected:
