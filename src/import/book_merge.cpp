@@ -1,5 +1,6 @@
 // Import: parsed records become destinations and groups of a book. A record the model refuses is
 // repaired field by field where that can succeed; what stays refused is reported, never fatal.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -149,12 +150,23 @@ int destinationTypeOf(MembershipKind kind) {
     }
 }
 
+
+// An imported destination with the address it joins its groups with, by membership kind: looked
+// up once, since nested groups can make it a member of thousands of groups.
+struct ImportedPerson {
+    std::array<std::shared_ptr<addressbook::Address>, 3> memberAddresses;
+
+    explicit ImportedPerson(const addressbook::Person& person) {
+        for (MembershipKind kind : kMembershipKinds) memberAddresses[membershipSlot(kind)] = memberAddress(person, kind);
+    }
+};
+
 }  // namespace
 
 ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int maxPersons, int maxGroups) {
     ImportErrors result;
     ErrorList errors(result);
-    std::unordered_map<const PersonInfo*, addressbook::Person*> imported;
+    std::unordered_map<const PersonInfo*, ImportedPerson> imported;
 
     int counter = 1;
     for (const PersonInfo* record : parser.persons()) {
@@ -164,7 +176,7 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
         }
         auto person = importPerson(book, *record, errors);
         if (person && book.addPerson(person)) {
-            imported.emplace(record, person.get());
+            imported.emplace(record, ImportedPerson(*person));
             ++counter;
         } else {
             errors.add(record->index, ImportErrorCode::MissingRequiredItem);
@@ -204,7 +216,7 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
             for (const PersonInfo* member : record->memberList(kind)) {
                 auto found = imported.find(member);
                 if (found == imported.end()) continue;
-                if (auto address = memberAddress(*found->second, kind))
+                if (const auto& address = found->second.memberAddresses[membershipSlot(kind)])
                     group->addMember(address.get(), destinationTypeOf(kind));
             }
         }

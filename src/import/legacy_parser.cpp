@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +41,11 @@ class GroupNames {
 public:
     // The number of name; new names get the next one.
     std::uint32_t idOf(std::wstring_view name) {
-        key_.assign(name);
-        auto [it, added] = ids_.try_emplace(key_, static_cast<std::uint32_t>(groups_.size()));
-        if (added) groups_.push_back(nullptr);
-        return it->second;
+        if (const auto found = ids_.find(name); found != ids_.end()) return found->second;
+        const auto id = static_cast<std::uint32_t>(groups_.size());
+        ids_.emplace(std::wstring(name), id);
+        groups_.push_back(nullptr);
+        return id;
     }
     GroupInfo*& groupOf(std::uint32_t id) { return groups_[id]; }
 
@@ -63,7 +65,6 @@ public:
         for (MembershipKind kind : kMembershipKinds) {
             for (const Entry& entry : pending_[membershipSlot(kind)]) {
                 ++entryNumber;
-                entry.person->reserveGroups(kind, entry.end - entry.begin);
                 for (std::uint32_t at = entry.begin; at < entry.end; ++at) {
                     const std::uint32_t id = named_[at];
                     if (seenIn[id] == entryNumber) continue;
@@ -80,11 +81,15 @@ private:
         std::uint32_t begin;  // its names are named_[begin, end)
         std::uint32_t end;
     };
-    std::unordered_map<std::wstring, std::uint32_t> ids_;
+    // Looked up by view, without copying the name out of the line.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
+    };
+    std::unordered_map<std::wstring, std::uint32_t, NameHash, std::equal_to<>> ids_;
     std::vector<GroupInfo*> groups_;
     std::vector<std::uint32_t> named_;
     std::array<std::vector<Entry>, 3> pending_;
-    std::wstring key_;
 };
 
 }  // namespace
@@ -113,15 +118,8 @@ int LegacyParser::read(std::string_view bytes) {
         // Every column is there from here on: the cells are read in place.
         bool anyCell = false;
         const auto fields = fieldsOf(table, anyCell);
-        PersonInfo* added = nullptr;
         // A line whose mapped cells are all empty adds no destination.
-        if (anyCell) {
-            auto person = std::make_shared<PersonInfo>();
-            person->index = lineNumber;
-            person->setFields(fields);
-            added = person.get();
-            addPerson(std::move(person));
-        }
+        PersonInfo* added = anyCell ? &newPerson(lineNumber, fields) : nullptr;
 
         legacy::splitGroupList(table.at(0, legacy::FaxGroups), names);
         faxIds.clear();
@@ -140,6 +138,7 @@ int LegacyParser::read(std::string_view bytes) {
         }
 
         if (added) {
+            std::size_t named = faxIds.size();
             if (!faxIds.empty()) groupNames.remember(MembershipKind::fax, added, faxIds);
             for (const auto& [column, kind] : {std::pair{legacy::MailGroups, MembershipKind::mail},
                                                std::pair{legacy::IpFaxGroups, MembershipKind::ipfax}}) {
@@ -148,7 +147,10 @@ int LegacyParser::read(std::string_view bytes) {
                 ids.clear();
                 for (const auto name : names) ids.push_back(groupNames.idOf(name));
                 groupNames.remember(kind, added, ids);
+                named += ids.size();
             }
+            // Room for every group named, so that the links are made without growing the list.
+            added->reserveGroups(named);
         }
 
         status = reader.next(line);

@@ -58,6 +58,13 @@ LineEnd findLineEnd(std::string_view bytes) {
     return {bytes.size(), 0};
 }
 
+// No early exit: the loop vectorises.
+bool isAscii(std::string_view bytes) {
+    unsigned char bits = 0;
+    for (const char byte : bytes) bits |= static_cast<unsigned char>(byte);
+    return bits < 0x80;
+}
+
 }  // namespace
 
 LineReader::LineReader(std::string_view bytes, const std::string& codePage)
@@ -83,13 +90,9 @@ LineReader::Status LineReader::next(std::wstring& line) {
     const Status status = nextRaw(bytes);
     if (status != Status::Line) return status;
 
-    bool ascii = asciiIdentity_;
-    for (const char byte : bytes) {
-        // The driver cuts a stored text at a NUL, so a NUL byte is as undecodable as any other.
-        if (byte == '\0') return Status::Undecodable;
-        if (static_cast<unsigned char>(byte) >= 0x80) ascii = false;
-    }
-    if (ascii) {
+    // The driver cuts a stored text at a NUL, so a NUL byte is as undecodable as any other.
+    if (!bytes.empty() && std::memchr(bytes.data(), '\0', bytes.size())) return Status::Undecodable;
+    if (asciiIdentity_ && isAscii(bytes)) {
         line.assign(bytes.begin(), bytes.end());
         return Status::Line;
     }

@@ -31,6 +31,21 @@ bool Parser::addPerson(std::shared_ptr<PersonInfo> record) {
     return true;
 }
 
+PersonInfo& Parser::newPerson(std::int32_t index,
+                              const std::array<std::wstring_view, PersonInfo::kFieldCount>& fields) {
+    constexpr std::size_t kBlockRecords = 1024;
+    if (personBlocks_.empty() || usedInLastBlock_ == kBlockRecords) {
+        personBlocks_.push_back(std::make_unique<PersonInfo[]>(kBlockRecords));
+        usedInLastBlock_ = 0;
+    }
+    PersonInfo& person = personBlocks_.back()[usedInLastBlock_];
+    person.index = index;
+    person.setFields(fields, &texts_);
+    ++usedInLastBlock_;
+    persons_.push_back(&person);
+    return person;
+}
+
 bool Parser::addGroup(std::shared_ptr<GroupInfo> record) {
     if (!record) return true;
     auto [it, inserted] = groupsByName_.try_emplace(record->name(), record.get());
@@ -71,6 +86,9 @@ void Parser::clearRecords() {
     groupsByName_.clear();
     personOwners_.clear();
     groupOwners_.clear();
+    personBlocks_.clear();
+    usedInLastBlock_ = 0;
+    texts_.clear();
 }
 
 void Parser::setLanguage(std::wstring language) {

@@ -1,7 +1,9 @@
 #pragma once
 // The interface every foreign format implements: a file becomes neutral records (PersonInfo,
 // GroupInfo) linked by membership; the legacy format also turns records back into a file.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "import/csv_table.h"
 #include "import/group_info.h"
 #include "import/person_info.h"
+#include "import/text_arena.h"
 
 class Lang;
 
@@ -43,6 +46,9 @@ public:
     // Reads the bytes of a whole file, held in memory, into records; a ParseResult code.
     virtual int parseBytes(std::string_view bytes);
     virtual bool addPerson(std::shared_ptr<PersonInfo> record);
+    // Adds a destination record with these fields, kept in the parser's own storage: the way the
+    // readers of long lists make their records, without an allocation each.
+    PersonInfo& newPerson(std::int32_t index, const std::array<std::wstring_view, PersonInfo::kFieldCount>& fields);
     // A group whose name is already held (exact match) is discarded.
     virtual bool addGroup(std::shared_ptr<GroupInfo> record);
     virtual std::vector<PersonInfo*> persons() const;
@@ -85,6 +91,10 @@ private:
     std::vector<PersonInfo*> persons_;
     std::vector<GroupInfo*> groups_;
     std::vector<std::shared_ptr<PersonInfo>> personOwners_;
+    // Records made by newPerson, in blocks whose addresses stay put, and their texts.
+    std::vector<std::unique_ptr<PersonInfo[]>> personBlocks_;
+    std::size_t usedInLastBlock_ = 0;
+    TextArena texts_;
     std::vector<std::shared_ptr<GroupInfo>> groupOwners_;
     std::unordered_map<std::wstring, GroupInfo*> groupsByName_;
     mutable std::unique_ptr<DeferredLinks> deferred_;

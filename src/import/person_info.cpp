@@ -4,16 +4,31 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "import/group_info.h"
+#include "import/text_arena.h"
+
 namespace {
 constexpr std::uint16_t kPropertyKeys[PersonInfo::kFieldCount] = {
     0, 1, 2, 3, 4, 5, 100, 101, 200, 201, 300, 301, 400, 401,
 };
 }
 
+namespace {
+
+// Every character below U+0100. No early exit: the loop over short fields vectorises.
+bool isNarrow(std::wstring_view text) {
+    std::uint32_t bits = 0;
+    for (const wchar_t ch : text) bits |= static_cast<std::uint32_t>(ch);
+    return bits < 0x100;
+}
+
+}  // namespace
+
 std::wstring PersonInfo::field(int n) const {
     if (n < 0 || n >= kFieldCount) return {};
-    const char* begin = bytes_.data() + starts_[n];
+    const char* begin = bytes_ + starts_[n];
     const std::size_t size = starts_[n + 1] - starts_[n];
+    if (size == 0) return {};
     if (!(wide_ & (1u << n))) return std::wstring(reinterpret_cast<const unsigned char*>(begin),
                                                   reinterpret_cast<const unsigned char*>(begin) + size);
     std::wstring text(size / sizeof(wchar_t), L'\0');
@@ -27,54 +42,78 @@ bool PersonInfo::fieldIsEmpty(int n) const {
 
 bool PersonInfo::setField(int n, std::wstring_view text) {
     if (n < 0 || n >= kFieldCount) return true;
-    const bool narrow = std::all_of(text.begin(), text.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x100; });
+    // The record gets a buffer of its own: the old one with field n replaced.
+    const bool narrow = isNarrow(text);
     const std::size_t size = narrow ? text.size() : text.size() * sizeof(wchar_t);
-    const std::size_t oldSize = starts_[n + 1] - starts_[n];
-    if (static_cast<std::uint64_t>(bytes_.size()) - oldSize + size > UINT32_MAX)
-        throw std::length_error("PersonInfo: fields too long");
-    bytes_.replace(starts_[n], oldSize, size, '\0');
-    char* out = bytes_.data() + starts_[n];
+    const std::size_t before = starts_[n];
+    const std::size_t after = starts_[kFieldCount] - starts_[n + 1];
+    if (std::uint64_t{before} + size + after > UINT32_MAX) throw std::length_error("PersonInfo: fields too long");
+    auto room = std::make_unique_for_overwrite<char[]>(before + size + after);
+    if (before > 0) std::memcpy(room.get(), bytes_, before);
+    char* out = room.get() + before;
     if (narrow) std::transform(text.begin(), text.end(), out, [](wchar_t ch) { return static_cast<char>(ch); });
     else if (size > 0) std::memcpy(out, text.data(), size);
-    const std::int64_t shift = static_cast<std::int64_t>(size) - static_cast<std::int64_t>(oldSize);
+    if (after > 0) std::memcpy(out + size, bytes_ + starts_[n + 1], after);
+    const std::int64_t shift = static_cast<std::int64_t>(size) - (starts_[n + 1] - starts_[n]);
     for (int later = n + 1; later <= kFieldCount; ++later) starts_[later] = static_cast<std::uint32_t>(starts_[later] + shift);
     wide_ = narrow ? wide_ & ~(1u << n) : wide_ | (1u << n);
+    owned_ = std::move(room);
+    bytes_ = owned_.get();
     return true;
 }
 
-void PersonInfo::setFields(const std::array<std::wstring_view, kFieldCount>& texts) {
-    std::size_t total = 0;
-    wide_ = 0;
+std::uint16_t PersonInfo::wideFields(const std::array<std::wstring_view, kFieldCount>& texts, std::size_t& size) {
+    std::uint16_t wide = 0;
+    size = 0;
     for (int n = 0; n < kFieldCount; ++n) {
-        if (!std::all_of(texts[n].begin(), texts[n].end(), [](wchar_t ch) { return ch >= 0 && ch < 0x100; }))
-            wide_ |= static_cast<std::uint16_t>(1u << n);
-        total += (wide_ & (1u << n)) ? texts[n].size() * sizeof(wchar_t) : texts[n].size();
-    }
-    if (total > UINT32_MAX) throw std::length_error("PersonInfo: fields too long");
-    bytes_.resize(total);
-    char* out = bytes_.data();
-    for (int n = 0; n < kFieldCount; ++n) {
-        starts_[n] = static_cast<std::uint32_t>(out - bytes_.data());
-        if (wide_ & (1u << n)) {
-            if (!texts[n].empty()) std::memcpy(out, texts[n].data(), texts[n].size() * sizeof(wchar_t));
-            out += texts[n].size() * sizeof(wchar_t);
+        if (isNarrow(texts[n])) {
+            size += texts[n].size();
         } else {
-            out = std::transform(texts[n].begin(), texts[n].end(), out, [](wchar_t ch) { return static_cast<char>(ch); });
+            wide |= static_cast<std::uint16_t>(1u << n);
+            size += texts[n].size() * sizeof(wchar_t);
         }
     }
-    starts_[kFieldCount] = static_cast<std::uint32_t>(total);
+    return wide;
 }
 
-void PersonInfo::reserveGroups(MembershipKind kind, std::size_t count) { groups_[membershipSlot(kind)].reserve(count); }
-
-std::vector<GroupInfo*> PersonInfo::groups(MembershipKind kind) const { return groupList(kind); }
-
-const std::vector<GroupInfo*>& PersonInfo::groupList(MembershipKind kind) const {
-    return groups_[membershipSlot(kind)].items();
+void PersonInfo::layOut(const std::array<std::wstring_view, kFieldCount>& texts, std::uint16_t wide, char* room) {
+    char* out = room;
+    for (int n = 0; n < kFieldCount; ++n) {
+        starts_[n] = static_cast<std::uint32_t>(out - room);
+        const std::wstring_view text = texts[n];
+        if (wide & (1u << n)) {
+            std::memcpy(out, text.data(), text.size() * sizeof(wchar_t));
+            out += text.size() * sizeof(wchar_t);
+        } else {
+            out = std::transform(text.begin(), text.end(), out, [](wchar_t ch) { return static_cast<char>(ch); });
+        }
+    }
+    starts_[kFieldCount] = static_cast<std::uint32_t>(out - room);
+    wide_ = wide;
+    bytes_ = room;
 }
 
-bool PersonInfo::linkGroup(MembershipKind kind, GroupInfo* group) { return groups_[membershipSlot(kind)].add(group); }
+void PersonInfo::setFields(const std::array<std::wstring_view, kFieldCount>& texts, TextArena* arena) {
+    std::size_t total = 0;
+    const std::uint16_t wide = wideFields(texts, total);
+    if (total > UINT32_MAX) throw std::length_error("PersonInfo: fields too long");
+    if (arena) {
+        layOut(texts, wide, arena->allocate(total));
+        owned_.reset();
+    } else {
+        // The texts may be this record's own: the old buffer goes only once they are copied.
+        auto room = std::make_unique_for_overwrite<char[]>(total);
+        layOut(texts, wide, room.get());
+        owned_ = std::move(room);
+    }
+}
 
-void PersonInfo::appendGroup(MembershipKind kind, GroupInfo* group) { groups_[membershipSlot(kind)].appendNew(group); }
+void PersonInfo::reserveGroups(std::size_t count) { groups_.reserve(count); }
+
+std::vector<GroupInfo*> PersonInfo::groups(MembershipKind kind) const { return groups_.items(kind); }
+
+bool PersonInfo::linkGroup(MembershipKind kind, GroupInfo* group) { return groups_.add(kind, group); }
+
+void PersonInfo::appendGroup(MembershipKind kind, GroupInfo* group) { groups_.appendNew(kind, group); }
 
 std::uint16_t PersonInfo::propertyKey(int n) { return kPropertyKeys[n]; }

@@ -3,12 +3,15 @@
 // belongs to, one list per membership kind.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "import/link_list.h"
+#include "import/kinded_links.h"
 #include "import/membership_kind.h"
+
+class TextArena;
 
 class GroupInfo;
 
@@ -24,13 +27,15 @@ public:
     bool fieldIsEmpty(int n) const;
     // Ignores n outside 0..13; always reports success.
     bool setField(int n, std::wstring_view text);
-    // Replaces all fields at once, field n by texts[n].
-    void setFields(const std::array<std::wstring_view, kFieldCount>& texts);
-    // Makes room for count more groups of the kind.
-    void reserveGroups(MembershipKind kind, std::size_t count);
+    // Replaces all fields at once, field n by texts[n]. With an arena the texts are kept there, and
+    // the record must not outlive it.
+    void setFields(const std::array<std::wstring_view, kFieldCount>& texts, TextArena* arena = nullptr);
+    // Makes room for count more groups of any kind.
+    void reserveGroups(std::size_t count);
 
+    // The groups of the kind, in the order they were linked.
     std::vector<GroupInfo*> groups(MembershipKind kind) const;
-    const std::vector<GroupInfo*>& groupList(MembershipKind kind) const;
+    std::vector<GroupInfo*> groupList(MembershipKind kind) const { return groups(kind); }
     // False when the group is already in the kind's list.
     bool linkGroup(MembershipKind kind, GroupInfo* group);
     // Appends a group the caller knows is not in the kind's list yet.
@@ -40,11 +45,18 @@ public:
     static std::uint16_t propertyKey(int n);
 
 private:
+    // The bits of the fields that need whole wchar_t values, and the bytes all fields take.
+    static std::uint16_t wideFields(const std::array<std::wstring_view, kFieldCount>& texts, std::size_t& size);
+    // Lays the texts out in room, which holds the size wideFields gave.
+    void layOut(const std::array<std::wstring_view, kFieldCount>& texts, std::uint16_t wide, char* room);
+
     // A list may hold hundreds of thousands of records, so the fields share one buffer: field n
     // is bytes_[starts_[n], starts_[n + 1]), one byte per character when every character of it is
-    // below U+0100, otherwise whole wchar_t values (wide_ bit n).
-    std::string bytes_;
+    // below U+0100, otherwise whole wchar_t values (wide_ bit n). The buffer is owned_, or lies in
+    // the arena of the parser that read the record.
+    const char* bytes_ = nullptr;
+    std::unique_ptr<char[]> owned_;
     std::array<std::uint32_t, kFieldCount + 1> starts_{};
     std::uint16_t wide_ = 0;
-    std::array<LinkList<GroupInfo>, 3> groups_;
+    KindedLinks<GroupInfo> groups_;
 };

@@ -1,5 +1,7 @@
 #include "import/wrenlet_group_numbers.h"
 
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "import/import_result.h"
@@ -19,8 +21,12 @@ void NumberedGroups::registerGroup(std::int32_t number, GroupInfo* group, std::v
     nodes_.push_back(Node{group, id->second, std::move(parents), {}});
 }
 
-void NumberedGroups::rememberMember(PersonInfo* person, std::vector<std::int32_t> numbers) {
-    if (person && !numbers.empty()) pending_.push_back(Pending{person, std::move(numbers)});
+void NumberedGroups::rememberMember(PersonInfo* person, const std::vector<std::int32_t>& numbers) {
+    if (!person || numbers.empty()) return;
+    if (pendingNumbers_.size() + numbers.size() > UINT32_MAX) throw std::length_error("NumberedGroups: too many numbers");
+    const auto begin = static_cast<std::uint32_t>(pendingNumbers_.size());
+    pendingNumbers_.insert(pendingNumbers_.end(), numbers.begin(), numbers.end());
+    pending_.push_back(Pending{person, begin, static_cast<std::uint32_t>(pendingNumbers_.size())});
 }
 
 void NumberedGroups::linkAll() { linkPending(nullptr, nullptr); }
@@ -39,7 +45,7 @@ void NumberedGroups::link(const std::unordered_set<const PersonInfo*>& persons,
     linkPending(&persons, &groups);
 }
 
-std::vector<std::uint32_t> NumberedGroups::nodesOf(const std::vector<std::int32_t>& numbers) const {
+std::vector<std::uint32_t> NumberedGroups::nodesOf(std::span<const std::int32_t> numbers) const {
     std::vector<std::uint32_t> nodes;
     nodes.reserve(numbers.size());
     for (const std::int32_t number : numbers) {
@@ -62,9 +68,11 @@ void NumberedGroups::linkPending(const std::unordered_set<const PersonInfo*>* pe
     resolveNumbers();
     for (const Pending& entry : pending_) {
         if (persons && !persons->count(entry.person)) continue;
-        linkOne(*entry.person, nodesOf(entry.numbers), groups);
+        const std::span<const std::int32_t> numbers(pendingNumbers_.data() + entry.begin, entry.end - entry.begin);
+        linkOne(*entry.person, nodesOf(numbers), groups);
     }
     pending_ = {};
+    pendingNumbers_ = {};
 }
 
 void NumberedGroups::linkOne(PersonInfo& person, const std::vector<std::uint32_t>& start,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     void registerGroup(std::int32_t number, GroupInfo* group, std::vector<std::int32_t> parents = {});
 
     // Remembers the numbers a destination named.
-    void rememberMember(PersonInfo* person, std::vector<std::int32_t> numbers);
+    void rememberMember(PersonInfo* person, const std::vector<std::int32_t>& numbers);
 
     // Every destination joins as this kind, whatever addresses it has (instead of
     // membershipKindOf).
@@ -50,14 +51,17 @@ private:
         std::vector<std::int32_t> parentNumbers;
         std::vector<std::uint32_t> parents;  // nodes of the registered parent numbers, in order
     };
+    // A list may name groups on hundreds of thousands of lines: the numbers of all of them share
+    // one vector.
     struct Pending {
         PersonInfo* person;
-        std::vector<std::int32_t> numbers;
+        std::uint32_t begin;  // its numbers are pendingNumbers_[begin, end)
+        std::uint32_t end;
     };
 
     // Turns numbers into nodes once all registrations are known.
     void resolveNumbers();
-    std::vector<std::uint32_t> nodesOf(const std::vector<std::int32_t>& numbers) const;
+    std::vector<std::uint32_t> nodesOf(std::span<const std::int32_t> numbers) const;
     // groups: null for every group, else only those linked.
     void linkOne(PersonInfo& person, const std::vector<std::uint32_t>& start,
                  const std::unordered_set<const GroupInfo*>* groups);
@@ -68,6 +72,7 @@ private:
     std::unordered_map<const GroupInfo*, std::uint32_t> groupIds_;
     std::vector<Node> nodes_;
     std::vector<Pending> pending_;
+    std::vector<std::int32_t> pendingNumbers_;
     std::optional<MembershipKind> fixedKind_;
     std::vector<std::uint32_t> visitedBy_;  // by group id: the walk that last reached it
     std::uint32_t walk_ = 0;

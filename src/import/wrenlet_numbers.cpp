@@ -1,5 +1,6 @@
 #include "import/wrenlet_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,9 +75,18 @@ std::vector<std::wstring_view> splitAt(std::wstring_view text, wchar_t separator
 
 std::vector<std::int32_t> readNumberList(std::wstring_view text, wchar_t separator) {
     std::vector<std::int32_t> numbers;
-    for (const auto piece : splitAt(text, separator)) {
-        if (piece.empty()) continue;
-        if (const auto number = readNumber(piece)) numbers.push_back(*number);
-    }
+    readNumberList(text, separator, numbers);
     return numbers;
+}
+
+void readNumberList(std::wstring_view text, wchar_t separator, std::vector<std::int32_t>& numbers) {
+    numbers.clear();
+    while (!text.empty()) {
+        const auto cut = std::min(text.find(separator), text.size());
+        const std::wstring_view piece = text.substr(0, cut);
+        if (!piece.empty()) {
+            if (const auto number = readNumber(piece)) numbers.push_back(*number);
+        }
+        text.remove_prefix(std::min(cut + 1, text.size()));
+    }
 }

@@ -18,3 +18,5 @@ std::vector<std::wstring_view> splitAt(std::wstring_view text, wchar_t separator
 // The numbers of a list such as "1,4,7". An empty piece names no number and is left out, and so
 // is a number beyond the 32-bit range; other pieces read as readNumber does.
 std::vector<std::int32_t> readNumberList(std::wstring_view text, wchar_t separator);
+// The same into numbers, which is emptied first: readers call it for every line.
+void readNumberList(std::wstring_view text, wchar_t separator, std::vector<std::int32_t>& numbers);

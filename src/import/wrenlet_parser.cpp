@@ -1,6 +1,8 @@
 #include "import/wrenlet_parser.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "import/import_result.h"
 #include "import/kana_hiragana.h"
@@ -41,46 +43,56 @@ private:
     const wrenlet::ColumnMap& columns_;
 };
 
-std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumber) {
+// The fields of the destination an entry line describes.
+struct PersonFields {
+    std::array<std::wstring_view, PersonInfo::kFieldCount> texts;
+    // Texts the views of texts point into.
+    std::wstring reading;  // the phonetic name in hiragana
+    wrenlet::LineTypeCode lineType;
+};
+
+void readPersonFields(const Entry& entry, PersonFields& fields) {
     using namespace wrenlet;
-    auto person = std::make_shared<PersonInfo>();
-    person->index = lineNumber;
-    person->setField(0, entry.text(Name));
-    if (entry.has(PhoneticName)) person->setField(1, toHiragana(entry.text(PhoneticName)));
+    auto& texts = fields.texts;
+    texts = {};
+    texts[0] = entry.text(Name);
+    if (entry.has(PhoneticName)) {
+        fields.reading = toHiragana(entry.text(PhoneticName));
+        texts[1] = fields.reading;
+    }
 
     bool ipFax = false;
     if (entry.has(FaxLineType)) {
-        const LineTypeCode code = lineTypeCode(entry.text(FaxLineType));
-        if (code.lineType) person->setField(7, *code.lineType);
-        person->setField(11, code.protocol);
+        const LineTypeCode& code = fields.lineType = lineTypeCode(entry.text(FaxLineType));
+        if (code.lineType) texts[7] = *code.lineType;
+        texts[11] = code.protocol;
         ipFax = code.ipFax;
     }
-    if (entry.has(FaxDestination)) person->setField(ipFax ? 10 : 6, entry.text(FaxDestination));
+    if (entry.has(FaxDestination)) texts[ipFax ? 10 : 6] = entry.text(FaxDestination);
 
     if (entry.has(IfaxEnable)) {
         const std::wstring& enable = entry.text(IfaxEnable);
-        std::wstring smtp;
+        std::wstring_view smtp;
         if (enable == L"0") {
-            person->setField(8, entry.text(EmailAddress));
+            texts[8] = entry.text(EmailAddress);
             smtp = entry.text(DirectSmtp);
         } else if (enable == L"1") {
-            person->setField(8, entry.text(IfaxAddress));
+            texts[8] = entry.text(IfaxAddress);
             smtp = entry.text(IfaxDirectSmtp);
         }
-        if (smtp.empty() || smtp == L"0") person->setField(9, L"on");
-        else if (smtp == L"1") person->setField(9, L"off");
+        if (smtp.empty() || smtp == L"0") texts[9] = L"on";
+        else if (smtp == L"1") texts[9] = L"off";
     }
 
     if (entry.has(RegistrationNo)) {
         const std::wstring& device = entry.text(RegistrationNo);
         if (device.empty()) {
-            person->setField(13, L"off");
+            texts[13] = L"off";
         } else {
-            person->setField(12, device);
-            person->setField(13, L"on");
+            texts[12] = device;
+            texts[13] = L"on";
         }
     }
-    return person;
 }
 
 }  // namespace
@@ -109,6 +121,8 @@ int WrenletParser::read(std::string_view bytes) {
     if (!hasRequiredColumns(columns)) return ParseIllegalFormat;
 
     auto numbered = std::make_unique<NumberedGroups>();
+    PersonFields fields;
+    std::vector<std::int32_t> numbers;
     while ((status = reader.next(line)) != LineReader::Status::End) {
         ++lineNumber;
         if (status != LineReader::Status::Line) return lineFailure(status);
@@ -117,10 +131,12 @@ int WrenletParser::read(std::string_view bytes) {
         const Entry entry(table, columns);
         const std::wstring& type = entry.text(EntryType);
         if (type == L"U") {
-            auto person = makePerson(entry, lineNumber);
-            PersonInfo* added = person.get();
-            addPerson(std::move(person));
-            if (entry.has(Groups)) numbered->rememberMember(added, readNumberList(entry.text(Groups), L','));
+            readPersonFields(entry, fields);
+            PersonInfo& added = newPerson(lineNumber, fields.texts);
+            if (entry.has(Groups)) {
+                readNumberList(entry.text(Groups), L',', numbers);
+                numbered->rememberMember(&added, numbers);
+            }
         } else if (type == L"G") {
             auto group = std::make_shared<GroupInfo>();
             group->index = lineNumber;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "import/group_info.h"
 #include "import/import_result.h"
@@ -49,6 +52,55 @@ TEST(Records, LinksAreKeptPerKindWithoutDuplicates) {
     EXPECT_EQ(a.members(MembershipKind::mail), (std::vector<PersonInfo*>{&other}));
     EXPECT_EQ(other.groups(MembershipKind::mail), (std::vector<GroupInfo*>{&a}));
     EXPECT_TRUE(a.members(MembershipKind::fax).empty());
+}
+
+TEST(Records, ADestinationsLinksStayPerKindAndOrderedHoweverMany) {
+    // The first few links are kept inside the record, more move out, and a long list is indexed.
+    std::vector<GroupInfo> groups(40);
+    for (const std::size_t count : {std::size_t{3}, std::size_t{4}, std::size_t{17}, std::size_t{40}}) {
+        PersonInfo person;
+        if (count == 17) person.reserveGroups(5);
+        std::array<std::vector<GroupInfo*>, 3> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            const MembershipKind kind = kMembershipKinds[i % 3];
+            EXPECT_TRUE(person.linkGroup(kind, &groups[i]));
+            expected[membershipSlot(kind)].push_back(&groups[i]);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_FALSE(person.linkGroup(kMembershipKinds[i % 3], &groups[i])) << count << " links, link " << i;
+        // The same group as another kind is another link.
+        EXPECT_TRUE(person.linkGroup(MembershipKind::mail, &groups[0]));
+        expected[membershipSlot(MembershipKind::mail)].push_back(&groups[0]);
+        for (MembershipKind kind : kMembershipKinds)
+            EXPECT_EQ(person.groups(kind), expected[membershipSlot(kind)]) << count << " links";
+    }
+}
+
+TEST(Records, RecordsInTheParsersStorageStayPutAndCanBeChanged) {
+    Parser parser;
+    const std::wstring longDepartment(40000, L'x');  // beyond what the shared blocks take
+    std::array<std::wstring_view, PersonInfo::kFieldCount> fields{};
+    fields[0] = L"Name";
+    fields[1] = L"なまえ";
+    fields[4] = longDepartment;
+    fields[6] = L"0312345678";
+    PersonInfo& first = parser.newPerson(7, fields);
+    std::vector<PersonInfo*> made{&first};
+    for (int i = 0; i < 3000; ++i) made.push_back(&parser.newPerson(8 + i, fields));
+    EXPECT_EQ(parser.persons(), made);
+
+    first.setField(0, L"東京 Office");
+    first.setField(6, L"");
+    EXPECT_EQ(first.index, 7);
+    EXPECT_EQ(first.field(0), L"東京 Office");
+    EXPECT_EQ(first.field(1), L"なまえ");
+    EXPECT_EQ(first.field(4), longDepartment);
+    EXPECT_TRUE(first.fieldIsEmpty(6));
+    EXPECT_EQ(made.back()->field(0), L"Name");
+    EXPECT_EQ(made.back()->field(6), L"0312345678");
+
+    parser.clearRecords();
+    EXPECT_TRUE(parser.persons().empty());
 }
 
 TEST(Records, LargeMemberListsStayDistinctAndOrdered) {

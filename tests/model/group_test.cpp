@@ -131,6 +131,28 @@ TEST(Group, MembersKeepInsertionOrderUntilARemovalOrAnAddAfterContains)
     EXPECT_TRUE(group->contains(fax(*people[4]), 200));
 }
 
+TEST(Group, ALongListSortsByIdAndEqualIdsKeepTheirOrder)
+{
+    // Long lists are sorted by counting; an address under two types gives two entries of one id.
+    auto book = makeBook();
+    std::vector<std::shared_ptr<impl::Person>> people;
+    for (int i = 0; i < 300; ++i)
+        people.push_back(addPerson(*book, L"P" + std::to_wstring(i), L"0" + std::to_wstring(1000 + i)));
+    std::sort(people.begin(), people.end(), [](const auto& a, const auto& b) { return fax(*a)->id() > fax(*b)->id(); });
+    auto group = addGroup(*book, L"Many");
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        group->addMember(fax(*people[i]), i % 3 == 0 ? 200 : 0);
+        if (i % 7 == 0)
+            group->addMember(fax(*people[i]), 300);
+    }
+    auto expected = membersOf(*group);
+    ASSERT_GT(expected.size(), 300u);
+    std::stable_sort(expected.begin(), expected.end(), [](Address* a, Address* b) { return a->id() < b->id(); });
+
+    group->sortMembers();
+    EXPECT_EQ(membersOf(*group), expected);
+}
+
 TEST(Group, RemovedMembersAreGoneForEveryQueryAndCopy)
 {
     auto book = makeBook();

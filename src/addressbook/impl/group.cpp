@@ -1,6 +1,8 @@
 #include "addressbook/impl/group.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -18,6 +20,30 @@ template <class Entry>
 bool idLess(const Entry& a, const Entry& b)
 {
     return a.id < b.id;
+}
+
+// Entries by id, equal ids keeping their order. A group may hold thousands of members, sorted at
+// every save: two counting passes over the bytes of the 16-bit id beat comparing entries.
+template <class Entry>
+void stableSortById(std::vector<Entry>& entries)
+{
+    constexpr std::size_t kCompareBelow = 64;
+    if (entries.size() < kCompareBelow) {
+        std::stable_sort(entries.begin(), entries.end(), idLess<Entry>);
+        return;
+    }
+    std::vector<Entry> sorted(entries.size());
+    for (const int shift : {0, 8}) {
+        std::array<std::size_t, 257> next{};
+        for (const Entry& entry : entries)
+            ++next[((entry.id >> shift) & 0xFF) + 1];
+        if (std::find(next.begin(), next.end(), entries.size()) != next.end())
+            continue;  // one byte value for all: this pass would keep the order
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        for (Entry& entry : entries)
+            sorted[next[(entry.id >> shift) & 0xFF]++] = std::move(entry);
+        entries.swap(sorted);
+    }
 }
 
 }  // namespace
@@ -177,7 +203,7 @@ void Group::sortMembers()
     if (!membersDirty_ || sorted_)
         return;
     sweep();
-    std::stable_sort(members_.begin(), members_.end(), idLess<Member>);
+    stableSortById(members_);
     sorted_ = true;
 }
 
