@@ -47,6 +47,20 @@ def wrenlet_lines():
                f'"{i % GROUPS + 1},{(i * 7 + 3) % GROUPS + 1}"\r\n')
 
 
+TAGGED_HEADER = ("Address list export\r\n#Format Version:3.1.2.0\r\n"
+                 "<index>,<type>,<name>,<phoneticName>,<faxNumber>,<lineType>,<address>,<IPfaxAddress>,"
+                 "<IPfaxProtocol>,<DirectSMTP>,<group>\r\n")
+
+
+def tagged_lines():
+    yield TAGGED_HEADER
+    for g in range(1, GROUPS + 1):
+        yield f"{g},G,Group{g},,,,,,,,\r\n"
+    for i in range(LINES - GROUPS):
+        yield (f"{i % 49000 + 1000},A,Name {i},,03-1234-{1000 + i % 9000},4,user{i}@example.com,,,1,"
+               f"{i % GROUPS + 1}/{(i * 7 + 3) % GROUPS + 1}\r\n")
+
+
 def chain_lines(n):
     """n groups, each inside the one before, and n destinations naming the innermost."""
     yield WRENLET_HEADER
@@ -97,7 +111,8 @@ def main():
         print(f"{'list':<28}{'bytes':>12}{'zabtool s':>11}{'python s':>10}{'ratio':>7}"
               f"{'zabtool MB':>12}{'python MB':>11}")
         for name, fmt, lines in (("legacy", "legacy", (legacy_line(i) for i in range(LINES))),
-                                 ("header-mapped", "wrenlet", wrenlet_lines())):
+                                 ("header-mapped", "wrenlet", wrenlet_lines()),
+                                 ("tagged", "tamsin", tagged_lines())):
             source = os.path.join(folder, f"{name}.csv")
             size = write(source, lines)
             zab_cpu, zab_rss = best(zab(fmt, source))

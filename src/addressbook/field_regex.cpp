@@ -71,7 +71,10 @@ const Regex::Compiled* Regex::compiled() const {
 bool Regex::matches(const std::wstring& text) const {
     try {
         const Compiled* c = compiled();
-        return c && xp::regex_match(text, c->expression);
+        // Results kept from call to call keep the matcher's stack: every field check of an
+        // import runs here, and a fresh stack each time is most of its cost.
+        thread_local xp::wsmatch found;
+        return c && xp::regex_match(text, found, c->expression);
     } catch (...) {
         return false;
     }
@@ -82,7 +85,7 @@ bool Regex::matchGroups(const std::wstring& text, std::vector<std::wstring>& gro
     try {
         const Compiled* c = compiled();
         if (!c) return false;
-        xp::wsmatch found;
+        thread_local xp::wsmatch found;
         if (!xp::regex_match(text, found, c->expression)) return false;
         groups.reserve(found.size());
         for (std::size_t i = 0; i < found.size(); ++i) groups.push_back(found[i].matched ? found[i].str() : std::wstring());

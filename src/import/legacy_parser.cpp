@@ -99,7 +99,7 @@ int LegacyParser::parseBytes(std::string_view bytes) {
 }
 
 int LegacyParser::read(std::string_view bytes) {
-    LineReader reader(bytes, inputCodePage());
+    LineReader reader = lineReader(bytes);
     std::wstring line;
     LineReader::Status status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;

@@ -1,6 +1,10 @@
 #include "import/line_reader.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -67,8 +71,23 @@ bool isAscii(std::string_view bytes) {
 
 }  // namespace
 
-LineReader::LineReader(std::string_view bytes, const std::string& codePage)
-    : rest_(bytes), codePage_(codePage), asciiIdentity_(mapsAsciiToItself(codePage)) {}
+LineReader::LineReader(std::string_view bytes, const std::string& codePage, bool release)
+    : rest_(bytes),
+      release_(release),
+      released_(bytes.data()),
+      codePage_(codePage),
+      asciiIdentity_(mapsAsciiToItself(codePage)) {}
+
+void LineReader::releaseBefore(const char* upTo) {
+    // In steps of several pages, so that the calls stay few.
+    constexpr std::uintptr_t kStep = std::uintptr_t{1} << 22;
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(released_) + page - 1) / page * page;
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(upTo) / page * page;
+    if (to <= from || to - from < kStep) return;
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0)
+        released_ = reinterpret_cast<const char*>(to);
+}
 
 LineReader::Status LineReader::nextRaw(std::string_view& bytes) {
     if (rest_.empty()) return Status::End;
@@ -81,6 +100,7 @@ LineReader::Status LineReader::nextRaw(std::string_view& bytes) {
     else if (cr) end = findLineEnd(rest_);
     bytes = rest_.substr(0, end.length);
     rest_.remove_prefix(end.length + end.terminator);
+    if (release_) releaseBefore(bytes.data());
     if (bytes.size() > kMaxLineBytes) return Status::TooLong;
     return Status::Line;
 }

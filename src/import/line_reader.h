@@ -20,8 +20,10 @@ public:
     // memory of an import bounded.
     static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
-    // bytes must outlive the reader.
-    LineReader(std::string_view bytes, const std::string& codePage);
+    // bytes must outlive the reader. With release, the bytes belong to this reading alone: the
+    // reader gives the memory of lines it has passed back to the system, so that a long list is
+    // not held whole next to the records read from it. Those bytes read as zeros afterwards.
+    LineReader(std::string_view bytes, const std::string& codePage, bool release = false);
 
     // The next line without its line end.
     Status next(std::wstring& line);
@@ -29,7 +31,12 @@ public:
     Status nextRaw(std::string_view& bytes);
 
 private:
+    // Gives back the whole pages between what was given back before and upTo.
+    void releaseBefore(const char* upTo);
+
     std::string_view rest_;
+    bool release_;
+    const char* released_;  // bytes before this were given back
     std::string codePage_;
     // The code page maps every byte below 0x80 to the same character, so such lines are widened
     // without the converter.

@@ -19,7 +19,16 @@ int Parser::parse(const std::wstring& path) {
         clearRecords();
         return ParseCannotOpen;
     }
+    struct Reading {
+        std::string_view& bytes;
+        ~Reading() { bytes = {}; }
+    } reading{readFromFile_ = bytes};
     return parseBytes(bytes);
+}
+
+LineReader Parser::lineReader(std::string_view bytes) const {
+    const bool ownBytes = !readFromFile_.empty() && bytes.data() == readFromFile_.data() && bytes.size() == readFromFile_.size();
+    return LineReader(bytes, inputCodePage(), ownBytes);
 }
 
 int Parser::parseBytes(std::string_view) { return ParseOk; }

@@ -14,6 +14,7 @@
 
 #include "import/csv_table.h"
 #include "import/group_info.h"
+#include "import/line_reader.h"
 #include "import/person_info.h"
 #include "import/text_arena.h"
 
@@ -77,6 +78,10 @@ public:
     const Lang* lang() const { return lang_; }
 
 protected:
+    // A reader of the lines of bytes in the code page of the reading. Over the bytes parse(path)
+    // read, it gives their memory back as it passes them.
+    LineReader lineReader(std::string_view bytes) const;
+
     // Runs one reading of a file. A result of 1, or any exception (such as a line without any row:
     // an empty line or an unterminated quote), leaves no records and answers 1.
     int readGuarded(const std::function<int()>& read);
@@ -98,4 +103,5 @@ private:
     std::vector<std::shared_ptr<GroupInfo>> groupOwners_;
     std::unordered_map<std::wstring, GroupInfo*> groupsByName_;
     mutable std::unique_ptr<DeferredLinks> deferred_;
+    std::string_view readFromFile_;  // the bytes parse(path) is reading
 };

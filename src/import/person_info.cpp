@@ -42,23 +42,29 @@ bool PersonInfo::fieldIsEmpty(int n) const {
 
 bool PersonInfo::setField(int n, std::wstring_view text) {
     if (n < 0 || n >= kFieldCount) return true;
-    // The record gets a buffer of its own: the old one with field n replaced.
     const bool narrow = isNarrow(text);
     const std::size_t size = narrow ? text.size() : text.size() * sizeof(wchar_t);
-    const std::size_t before = starts_[n];
+    const std::size_t oldSize = starts_[n + 1] - starts_[n];
     const std::size_t after = starts_[kFieldCount] - starts_[n + 1];
-    if (std::uint64_t{before} + size + after > UINT32_MAX) throw std::length_error("PersonInfo: fields too long");
-    auto room = std::make_unique_for_overwrite<char[]>(before + size + after);
-    if (before > 0) std::memcpy(room.get(), bytes_, before);
-    char* out = room.get() + before;
-    if (narrow) std::transform(text.begin(), text.end(), out, [](wchar_t ch) { return static_cast<char>(ch); });
-    else if (size > 0) std::memcpy(out, text.data(), size);
-    if (after > 0) std::memcpy(out + size, bytes_ + starts_[n + 1], after);
-    const std::int64_t shift = static_cast<std::int64_t>(size) - (starts_[n + 1] - starts_[n]);
+    const std::uint64_t total = std::uint64_t{starts_[kFieldCount]} - oldSize + size;
+    if (total > UINT32_MAX) throw std::length_error("PersonInfo: fields too long");
+    if (!owned_ || total > ownedCapacity_) {
+        // Records filled field by field grow their own buffer geometrically, as a string would.
+        const auto capacity = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(UINT32_MAX, std::max<std::uint64_t>({total, 2 * std::uint64_t{ownedCapacity_}, 32})));
+        auto room = std::make_unique_for_overwrite<char[]>(capacity);
+        if (starts_[kFieldCount] > 0) std::memcpy(room.get(), bytes_, starts_[kFieldCount]);
+        owned_ = std::move(room);
+        ownedCapacity_ = capacity;
+        bytes_ = owned_.get();
+    }
+    char* field = owned_.get() + starts_[n];
+    if (after > 0) std::memmove(field + size, field + oldSize, after);
+    if (narrow) std::transform(text.begin(), text.end(), field, [](wchar_t ch) { return static_cast<char>(ch); });
+    else if (size > 0) std::memcpy(field, text.data(), size);
+    const std::int64_t shift = static_cast<std::int64_t>(size) - static_cast<std::int64_t>(oldSize);
     for (int later = n + 1; later <= kFieldCount; ++later) starts_[later] = static_cast<std::uint32_t>(starts_[later] + shift);
     wide_ = narrow ? wide_ & ~(1u << n) : wide_ | (1u << n);
-    owned_ = std::move(room);
-    bytes_ = owned_.get();
     return true;
 }
 
@@ -100,11 +106,13 @@ void PersonInfo::setFields(const std::array<std::wstring_view, kFieldCount>& tex
     if (arena) {
         layOut(texts, wide, arena->allocate(total));
         owned_.reset();
+        ownedCapacity_ = 0;
     } else {
         // The texts may be this record's own: the old buffer goes only once they are copied.
         auto room = std::make_unique_for_overwrite<char[]>(total);
         layOut(texts, wide, room.get());
         owned_ = std::move(room);
+        ownedCapacity_ = static_cast<std::uint32_t>(total);
     }
 }
 

@@ -54,9 +54,24 @@ private:
     // is bytes_[starts_[n], starts_[n + 1]), one byte per character when every character of it is
     // below U+0100, otherwise whole wchar_t values (wide_ bit n). The buffer is owned_, or lies in
     // the arena of the parser that read the record.
-    const char* bytes_ = nullptr;
-    std::unique_ptr<char[]> owned_;
     std::array<std::uint32_t, kFieldCount + 1> starts_{};
     std::uint16_t wide_ = 0;
+    std::uint32_t ownedCapacity_ = 0;  // bytes owned_ holds
+    const char* bytes_ = nullptr;
+    std::unique_ptr<char[]> owned_;
     KindedLinks<GroupInfo> groups_;
+};
+
+// The texts of a destination being read, kept from line to line so that their storage is reused.
+struct PersonTexts {
+    std::array<std::wstring, PersonInfo::kFieldCount> values;
+
+    void clear() {
+        for (std::wstring& value : values) value.clear();
+    }
+    std::array<std::wstring_view, PersonInfo::kFieldCount> views() const {
+        std::array<std::wstring_view, PersonInfo::kFieldCount> texts;
+        for (int n = 0; n < PersonInfo::kFieldCount; ++n) texts[n] = values[n];
+        return texts;
+    }
 };

@@ -84,31 +84,35 @@ private:
 
     void readDestination(Section section, const Csv::table_t& table, std::int32_t lineNumber,
                          const std::wstring& code) {
-        auto person = std::make_shared<PersonInfo>();
-        person->index = lineNumber;
-        person->setField(7, lineTypeOfEntryCode(code));
-        person->setField(6, parser_.cell(table, 0, 1));
-        person->setField(0, parser_.cell(table, 0, 4));
+        texts_.clear();
+        auto& field = texts_.values;
+        field[7] = lineTypeOfEntryCode(code);
+        field[6] = parser_.cell(table, 0, 1);
+        field[0] = parser_.cell(table, 0, 4);
         if (version_ == 1 && section == Section::ShortNumber) {
-            person->setField(1, parser_.cell(table, 0, 7));
+            field[1] = parser_.cell(table, 0, 7);
         } else if (version_ == 2 && section == Section::Address) {
             std::wstring digit = parser_.cell(table, 0, 7);
             if (digit.empty()) digit = parser_.cell(table, 0, 8);
-            person->setField(1, kanaOfRowDigit(digit));
+            field[1] = kanaOfRowDigit(digit);
         }
-        person->setField(11, L"h323");
-        person->setField(9, L"off");
-        person->setField(13, L"off");
-        PersonInfo* added = person.get();
-        parser_.addPerson(std::move(person));
+        field[11] = L"h323";
+        field[9] = L"off";
+        field[13] = L"off";
+        PersonInfo& added = parser_.newPerson(lineNumber, texts_.views());
 
         const std::wstring groups = parser_.cell(table, 0, 5);
-        if (!groups.empty()) numbered_->rememberMember(added, readNumberList(groups, L'/'));
+        if (!groups.empty()) {
+            readNumberList(groups, L'/', numbers_);
+            numbered_->rememberMember(&added, numbers_);
+        }
     }
 
     Parser& parser_;
     int version_;
     std::unique_ptr<NumberedGroups> numbered_;
+    PersonTexts texts_;
+    std::vector<std::int32_t> numbers_;
 };
 
 }  // namespace

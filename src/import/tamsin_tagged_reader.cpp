@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "import/import_result.h"
 #include "import/kana_hiragana.h"
+#include "import/tamsin_vek_parser.h"
 #include "import/wrenlet_group_numbers.h"
 #include "import/wrenlet_numbers.h"
 
@@ -37,14 +39,14 @@ constexpr std::array<const wchar_t*, kTagCount> kTagNames = {
 using TagMap = std::array<std::optional<std::size_t>, kTagCount>;
 
 struct LineTypeCode {
-    std::optional<std::wstring> lineType;  // nullopt: not set
-    std::optional<std::wstring> protocol;  // nullopt: taken from "<IPfaxProtocol>"
+    std::optional<std::wstring_view> lineType;  // nullopt: not set
+    std::optional<std::wstring_view> protocol;  // nullopt: taken from "<IPfaxProtocol>"
     bool ipFax = false;                    // the fax number is an IP-fax address
 };
 
 LineTypeCode faxLine(const wchar_t* lineType) { return {lineType, std::nullopt, false}; }
 
-LineTypeCode lineTypeCode(const std::wstring& code) {
+LineTypeCode lineTypeCode(std::wstring_view code) {
     if (code.empty() || code == L"0" || code == L"1" || code == L"2" || code == L"3") return faxLine(L"g3");
     if (code == L"4" || code == L"5") return faxLine(L"g3_2");
     if (code == L"6" || code == L"7") return faxLine(L"g3_3");
@@ -57,55 +59,63 @@ LineTypeCode lineTypeCode(const std::wstring& code) {
     return {std::nullopt, std::nullopt, false};
 }
 
-std::optional<std::wstring> protocolOfCode(const std::wstring& code) {
+std::optional<std::wstring_view> protocolOfCode(std::wstring_view code) {
     if (code.empty() || code == L"0") return L"h323";
     if (code == L"1") return L"sip";
     return std::nullopt;
 }
 
-std::optional<std::wstring> smtpOptionOfCode(const std::wstring& code) {
+std::optional<std::wstring_view> smtpOptionOfCode(std::wstring_view code) {
     if (code.empty() || code == L"0") return L"on";
     if (code == L"1") return L"off";
     return std::nullopt;
 }
 
-// One entry line; a column the header does not name reads as empty.
+// One entry line, read in place; a column the header does not name, or the line does not reach,
+// reads as empty.
 class Entry {
 public:
-    Entry(const Parser& parser, const Csv::table_t& table, const TagMap& tags)
-        : parser_(parser), table_(table), tags_(tags) {}
+    Entry(const Csv::table_t& table, const TagMap& tags) : table_(table), tags_(tags) {}
 
-    std::wstring text(Tag tag) const { return tags_[tag] ? parser_.cell(table_, 0, *tags_[tag]) : std::wstring(); }
+    std::wstring_view text(Tag tag) const { return tags_[tag] ? column(*tags_[tag]) : std::wstring_view(); }
+    std::wstring_view column(std::size_t column) const {
+        if (table_.rowCount() == 0 || column >= table_.columns(0)) return {};
+        return TamsinVekParser::withoutBrackets(table_.at(0, column));
+    }
 
 private:
-    const Parser& parser_;
     const Csv::table_t& table_;
     const TagMap& tags_;
 };
 
-std::shared_ptr<PersonInfo> makePerson(const Entry& entry, std::int32_t lineNumber) {
-    auto person = std::make_shared<PersonInfo>();
-    person->index = lineNumber;
-    person->setField(0, entry.text(NameTag));
-    person->setField(1, toHiragana(entry.text(PhoneticNameTag)));
+// The fields of the destination an entry line describes: views into the line, but for the reading.
+struct PersonFields {
+    std::array<std::wstring_view, PersonInfo::kFieldCount> texts;
+    std::wstring reading;  // the phonetic name in hiragana
+};
+
+void readPersonFields(const Entry& entry, PersonFields& fields) {
+    auto& field = fields.texts;
+    field = {};
+    field[0] = entry.text(NameTag);
+    fields.reading = toHiragana(entry.text(PhoneticNameTag));
+    field[1] = fields.reading;
 
     const LineTypeCode code = lineTypeCode(entry.text(LineTypeTag));
-    if (code.lineType) person->setField(7, *code.lineType);
+    if (code.lineType) field[7] = *code.lineType;
     if (code.ipFax) {
-        person->setField(10, entry.text(FaxNumberTag));
-        person->setField(11, *code.protocol);
+        field[10] = entry.text(FaxNumberTag);
+        field[11] = *code.protocol;
     } else {
-        person->setField(6, entry.text(FaxNumberTag));
-        person->setField(10, entry.text(IpFaxAddressTag));
-        if (const auto protocol = protocolOfCode(entry.text(IpFaxProtocolTag))) person->setField(11, *protocol);
+        field[6] = entry.text(FaxNumberTag);
+        field[10] = entry.text(IpFaxAddressTag);
+        if (const auto protocol = protocolOfCode(entry.text(IpFaxProtocolTag))) field[11] = *protocol;
     }
-    person->setField(8, entry.text(AddressTag));
-    person->setField(12, entry.text(IndexTag));
-    if (const auto smtp = smtpOptionOfCode(entry.text(DirectSmtpTag))) person->setField(9, *smtp);
-    person->setField(13, L"on");
-    return person;
+    field[8] = entry.text(AddressTag);
+    field[12] = entry.text(IndexTag);
+    if (const auto smtp = smtpOptionOfCode(entry.text(DirectSmtpTag))) field[9] = *smtp;
+    field[13] = L"on";
 }
-
 
 }  // namespace
 
@@ -141,25 +151,29 @@ int readTaggedList(Parser& parser, LineReader& reader) {
     if (!tags[NameTag] || !tags[IndexTag]) return ParseIllegalFormat;
 
     auto numbered = std::make_unique<NumberedGroups>();
+    PersonFields fields;
+    std::vector<std::int32_t> numbers;
     while ((status = reader.next(line)) != LineReader::Status::End) {
         ++lineNumber;
         if (status != LineReader::Status::Line) return lineFailure(status);
 
         table.parse(line);
-        const Entry entry(parser, table, tags);
-        const std::wstring type = parser.cell(table, 0, 1);
+        const Entry entry(table, tags);
+        const std::wstring_view type = entry.column(1);
         if (type == L"A") {
-            auto person = makePerson(entry, lineNumber);
-            PersonInfo* added = person.get();
-            parser.addPerson(std::move(person));
-            const std::wstring groups = entry.text(GroupTag);
-            if (!groups.empty()) numbered->rememberMember(added, readNumberList(groups, L'/'));
+            readPersonFields(entry, fields);
+            PersonInfo& added = parser.newPerson(lineNumber, fields.texts);
+            const std::wstring_view groups = entry.text(GroupTag);
+            if (!groups.empty()) {
+                readNumberList(groups, L'/', numbers);
+                numbered->rememberMember(&added, numbers);
+            }
         } else if (type == L"G") {
-            const std::wstring number = entry.text(IndexTag);
+            const std::wstring_view number = entry.text(IndexTag);
             if (number.empty()) continue;
             auto group = std::make_shared<GroupInfo>();
             group->index = lineNumber;
-            group->setField(0, entry.text(NameTag));
+            group->setField(0, std::wstring(entry.text(NameTag)));
             group->setField(1, toHiragana(entry.text(PhoneticNameTag)));
             const std::wstring name = group->name();
             parser.addGroup(std::move(group));

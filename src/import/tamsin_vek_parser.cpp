@@ -11,7 +11,10 @@ int TamsinVekParser::parseBytes(std::string_view bytes) {
 }
 
 std::wstring TamsinVekParser::cell(const Csv::table_t& table, std::size_t row, std::size_t column) const {
-    std::wstring text = Parser::cell(table, row, column);
+    return std::wstring(withoutBrackets(Parser::cell(table, row, column)));
+}
+
+std::wstring_view TamsinVekParser::withoutBrackets(std::wstring_view text) {
     if (text.size() >= 2 && text.front() == L'[' && text.back() == L']') return text.substr(1, text.size() - 2);
     return text;
 }
@@ -30,7 +33,7 @@ int TamsinVekParser::sectionedVersion(const std::wstring& firstLine) const {
 }
 
 int TamsinVekParser::read(std::string_view bytes) {
-    LineReader reader(bytes, inputCodePage());
+    LineReader reader = lineReader(bytes);
     std::wstring line;
     auto status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;

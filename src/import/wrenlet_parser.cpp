@@ -103,7 +103,7 @@ int WrenletParser::parseBytes(std::string_view bytes) {
 
 int WrenletParser::read(std::string_view bytes) {
     using namespace wrenlet;
-    LineReader reader(bytes, inputCodePage());
+    LineReader reader = lineReader(bytes);
     std::wstring line;
     auto status = reader.next(line);
     if (status == LineReader::Status::End) return ParseEmptyFile;

@@ -130,14 +130,23 @@ TEST(ListReaders, LoneCrInsideAQuotedCellStaysData) {
 }
 
 TEST(ListReaders, ReadInMemoryAsFromTheirFile) {
+    // Reading a file gives back the memory of the lines passed, every few MiB: the long lists
+    // show that nothing is read from there afterwards.
     TempFolder folder;
     for (const Format& format : formats()) {
-        const std::string bytes = joined(format.lines, {"\r\n"});
-        auto fromFile = format.make();
-        auto fromBytes = format.make();
-        ASSERT_EQ(fromFile->parse(folder.writeBytes("list.csv", bytes)), ParseOk) << format.name;
-        ASSERT_EQ(fromBytes->parseBytes(bytes), ParseOk) << format.name;
-        EXPECT_EQ(picture(*fromBytes), picture(*fromFile)) << format.name;
+        std::vector<std::string> longList = format.lines;
+        std::string line = longList.back();
+        line.insert(line.find("na") + 2, 1000, 'x');  // a long name
+        for (std::size_t size = 0; size < (std::size_t{9} << 20); size += line.size() + 2) longList.push_back(line);
+        for (const auto& lines : {format.lines, longList}) {
+            const std::string bytes = joined(lines, {"\r\n"});
+            auto fromFile = format.make();
+            auto fromBytes = format.make();
+            ASSERT_EQ(fromFile->parse(folder.writeBytes("list.csv", bytes)), ParseOk) << format.name;
+            ASSERT_EQ(fromBytes->parseBytes(bytes), ParseOk) << format.name;
+            EXPECT_EQ(fromFile->persons().size(), lines.size() - (format.lines.size() - 2)) << format.name;
+            EXPECT_EQ(picture(*fromBytes), picture(*fromFile)) << format.name;
+        }
     }
 }
 
