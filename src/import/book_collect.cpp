@@ -1,6 +1,9 @@
 // Export: the book's destinations and groups become records of the parser, linked as the group
 // members are, ready for compose.
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "addressbook/address.h"
@@ -23,15 +26,27 @@ MembershipKind kindOfDestinationType(int destinationType) {
 }  // namespace
 
 void collectRecords(const addressbook::Book& book, Parser& parser) {
-    std::unordered_map<const addressbook::Person*, PersonInfo*> recordOf;
+    struct Collected {
+        PersonInfo* record;
+        // Groups are linked one after the other: the number of the last group each kind joined
+        // tells whether a member is already linked to the current one, without searching lists
+        // that can hold thousands of groups.
+        std::array<std::size_t, 3> lastGroup{};
+    };
+    std::unordered_map<const addressbook::Person*, Collected> recordOf;
     for (const addressbook::Person* person : book.persons()) {
         auto record = std::make_shared<PersonInfo>();
-        for (int n = 0; n < PersonInfo::kFieldCount; ++n) record->setField(n, person->get(PersonInfo::propertyKey(n)));
-        recordOf.emplace(person, record.get());
+        std::array<std::wstring, PersonInfo::kFieldCount> values;
+        std::array<std::wstring_view, PersonInfo::kFieldCount> texts;
+        for (int n = 0; n < PersonInfo::kFieldCount; ++n) texts[n] = values[n] = person->get(PersonInfo::propertyKey(n));
+        record->setFields(texts);
+        recordOf.emplace(person, Collected{record.get()});
         parser.addPerson(std::move(record));
     }
 
+    std::size_t groupNumber = 0;
     for (const addressbook::Group* group : book.groups()) {
+        ++groupNumber;
         auto record = std::make_shared<GroupInfo>();
         record->setField(0, group->get(1000));
         record->setField(1, group->get(1001));
@@ -42,7 +57,11 @@ void collectRecords(const addressbook::Book& book, Parser& parser) {
             const auto owner = member->owner();
             auto found = recordOf.find(owner.get());
             if (found == recordOf.end()) continue;
-            linkBoth(kindOfDestinationType(member->destinationType()), *found->second, *held);
+            const MembershipKind kind = kindOfDestinationType(member->destinationType());
+            std::size_t& last = found->second.lastGroup[membershipSlot(kind)];
+            if (last == groupNumber) continue;  // a second address of one destination, as the same kind
+            last = groupNumber;
+            linkNew(kind, *found->second.record, *held);
         }
     }
 }

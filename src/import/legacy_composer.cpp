@@ -70,14 +70,23 @@ std::string encodeForExport(const std::wstring& text) {
 int LegacyParser::compose() {
     try {
         composed_.clear();
+        // Row by row: a full book's rows can list thousands of groups each, and the whole text in
+        // wide characters would take several times the file's size.
         Csv::table_t table;
-        for (const PersonInfo* person : personList()) pushPersonRow(table, *person);
-        for (const GroupInfo* group : groupList()) {
-            if (group->memberList(MembershipKind::fax).empty()) pushGroupRow(table, *group);
-        }
         bool commasRemoved = false;
-        const std::wstring text = table.serialise(Csv::removeCommas, commasRemoved);
-        composed_ = encodeForExport(text);
+        const auto flush = [&] {
+            composed_ += encodeForExport(table.serialise(Csv::removeCommas, commasRemoved));
+            table.clear();
+        };
+        for (const PersonInfo* person : personList()) {
+            pushPersonRow(table, *person);
+            flush();
+        }
+        for (const GroupInfo* group : groupList()) {
+            if (!group->memberList(MembershipKind::fax).empty()) continue;
+            pushGroupRow(table, *group);
+            flush();
+        }
         return commasRemoved ? 1 : 0;
     } catch (...) {
         composed_.clear();

@@ -66,6 +66,20 @@ TEST_F(RoundTrip, DestinationsGroupsAndMembersComeBack) {
     EXPECT_EQ(groupViews(*back).size(), 4u);
 }
 
+TEST_F(RoundTrip, ADestinationInAGroupUnderTwoAddressesIsListedThereOnce) {
+    auto book = addressbook::createBook(false, false, folder.wpath("source.zab"));
+    auto* device = addPerson(*book, {{0, L"Dev"}, {1, L"でぶ"}, {401, L"on"}, {400, L"42"}, {100, L"0999"}});
+    ASSERT_TRUE(device);
+    auto* team = addGroup(*book, L"Team", L"ちーむ");
+    team->addMember(device->address(100).get(), 0);
+    team->addMember(device->address(400).get(), 100);
+    ASSERT_EQ(team->members().count(), 2u);
+
+    const std::string text = exportBook(*book);
+    EXPECT_EQ(text.find("Team"), text.rfind("Team")) << text;
+    EXPECT_NE(text.find("Team"), std::string::npos);
+}
+
 TEST_F(RoundTrip, WesternBookComesBack) {
     auto book = addressbook::createBook(true, true, folder.wpath("source.zab"));
     ASSERT_TRUE(addPerson(*book, {{0, L"Anna"}, {2, L"Firm"}, {4, L"Desk"}, {101, L"g3_2"}, {100, L"0123"}}));
