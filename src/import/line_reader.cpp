@@ -113,7 +113,9 @@ LineReader::Status LineReader::next(std::wstring& line) {
     // The driver cuts a stored text at a NUL, so a NUL byte is as undecodable as any other.
     if (!bytes.empty() && std::memchr(bytes.data(), '\0', bytes.size())) return Status::Undecodable;
     if (asciiIdentity_ && isAscii(bytes)) {
-        line.assign(bytes.begin(), bytes.end());
+        // Widened in place: assigning the byte range would build a temporary string per line.
+        line.resize(bytes.size());
+        std::transform(bytes.begin(), bytes.end(), line.begin(), [](char byte) { return static_cast<wchar_t>(byte); });
         return Status::Line;
     }
     auto decoded = platform::decode(std::string(bytes), codePage_);
