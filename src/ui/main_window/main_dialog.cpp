@@ -69,6 +69,9 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
         } catch (...) {
         }
     }
+    if (const std::wstring first = firstBookToOpen(); !first.empty()) {
+        preload_.start(nonJapanese(), internationalLines_, first);
+    }
     hasLayout_ = loadLayout();
     if (parent) {
         // The driver's window belongs to another process: it can only own ours as a transient

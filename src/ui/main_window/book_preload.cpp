@@ -1,0 +1,36 @@
+#include "ui/main_window/book_preload.h"
+
+#include "addressbook/book.h"
+#include "addressbook/create_book.h"
+
+namespace ui {
+
+BookPreload::~BookPreload() {
+    if (result_.valid()) result_.wait();
+}
+
+void BookPreload::start(bool nonJapanese, bool internationalLines, const std::wstring& path) {
+    if (result_.valid()) result_.wait();
+    nonJapanese_ = nonJapanese;
+    internationalLines_ = internationalLines;
+    path_ = path;
+    result_ = std::async(std::launch::async, [nonJapanese, internationalLines, path] {
+        LoadedBook loaded;
+        loaded.book = addressbook::createBook(nonJapanese, internationalLines, path);
+        if (loaded.book) loaded.loaded = loadBook(*loaded.book, loaded.disk);
+        return loaded;
+    });
+}
+
+std::optional<LoadedBook> BookPreload::take(bool nonJapanese, bool internationalLines, const std::wstring& path) {
+    if (!result_.valid()) return std::nullopt;
+    std::future<LoadedBook> result = std::move(result_);
+    const bool same = nonJapanese == nonJapanese_ && internationalLines == internationalLines_ && path == path_;
+    if (!same) {
+        result.wait();
+        return std::nullopt;
+    }
+    return result.get();
+}
+
+}  // namespace ui
