@@ -187,6 +187,24 @@ TEST(MainDialogStart, OpenBookReplacesTheBookOnlyOnSuccess) {
     EXPECT_EQ(f.messages->shown.back().text.toStdWString(), f.text(L"warning_file_cannot_save"));
 }
 
+TEST(MainDialogStart, TheBookReadAheadStandsOnlyForTheFileAndModeItWasReadFor) {
+    EditorFixture f(false);
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}}, L"First");
+    const std::wstring second = f.writeBook(QStringLiteral("second.zab"), {{.name = L"Jiro"}, {.name = L"Aki"}}, L"Second");
+    // The window reads first ahead; an open of another file, or of first without loading it,
+    // must not take what was read.
+    auto d = f.dialog(first, true);
+    ASSERT_TRUE(d->openBook(second, true, false));
+    d->rebuildList();
+    EXPECT_EQ(d->book()->name(), L"Second");
+    EXPECT_EQ(uitest::shownNames(*d), (uitest::Names{L"Aki", L"Jiro"}));
+
+    auto fresh = f.dialog(first, true);
+    ASSERT_TRUE(fresh->openBook(first, false, false));
+    EXPECT_EQ(fresh->book()->name(), f.text(L"default_address_name"));
+    EXPECT_EQ(fresh->book()->persons().count(), 0u);
+}
+
 TEST(MainDialogStart, WithoutLayoutTheDialogCannotRun) {
     auto lang = uitest::shippedLang(false);
     ui::EditorServices services;

@@ -2,6 +2,8 @@
 
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
+#include "addressbook/file/book_file.h"
+#include "ui/main_window/destination_sort.h"
 
 namespace ui {
 
@@ -9,15 +11,22 @@ BookPreload::~BookPreload() {
     if (result_.valid()) result_.wait();
 }
 
-void BookPreload::start(bool nonJapanese, bool internationalLines, const std::wstring& path) {
+void BookPreload::start(bool nonJapanese, bool internationalLines, const std::wstring& path, int sortColumn,
+                        bool ascending) {
     if (result_.valid()) result_.wait();
     nonJapanese_ = nonJapanese;
     internationalLines_ = internationalLines;
     path_ = path;
-    result_ = std::async(std::launch::async, [nonJapanese, internationalLines, path] {
+    result_ = std::async(std::launch::async, [nonJapanese, internationalLines, path, sortColumn, ascending] {
         LoadedBook loaded;
         loaded.book = addressbook::createBook(nonJapanese, internationalLines, path);
-        if (loaded.book) loaded.loaded = loadBook(*loaded.book, loaded.disk);
+        if (!loaded.book) return loaded;
+        loaded.loaded = loadBook(*loaded.book, loaded.disk);
+        if (loaded.loaded != addressbook::file::Ok) return loaded;
+        for (addressbook::Person* person : loaded.book->persons()) loaded.sortedRows.push_back(person);
+        sortDestinations(loaded.sortedRows, sortColumn, ascending);
+        loaded.sortColumn = sortColumn;
+        loaded.ascending = ascending;
         return loaded;
     });
 }

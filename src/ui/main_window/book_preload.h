@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/main_window/book_on_disk.h"
 
 namespace addressbook {
 class Book;
-}
+class Person;
+}  // namespace addressbook
 
 namespace ui {
 
@@ -19,6 +21,10 @@ struct LoadedBook {
     std::shared_ptr<addressbook::Book> book;  // null when the book could not be made
     BookOnDisk disk;
     int loaded = 0;  // the load's file result code
+    // Its destinations in the order asked for; empty when the load failed.
+    std::vector<addressbook::Person*> sortedRows;
+    int sortColumn = 0;
+    bool ascending = true;
 };
 
 class BookPreload {
@@ -29,8 +35,8 @@ public:
     BookPreload(const BookPreload&) = delete;
     BookPreload& operator=(const BookPreload&) = delete;
 
-    // Starts reading path.
-    void start(bool nonJapanese, bool internationalLines, const std::wstring& path);
+    // Starts reading path, then sorting its destinations by the list column.
+    void start(bool nonJapanese, bool internationalLines, const std::wstring& path, int sortColumn, bool ascending);
     // The book read for exactly these arguments, once the worker is through (its exceptions are
     // thrown here); nothing when none was started for them. Either way the preload is spent.
     std::optional<LoadedBook> take(bool nonJapanese, bool internationalLines, const std::wstring& path);

@@ -70,7 +70,7 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
         }
     }
     if (const std::wstring first = firstBookToOpen(); !first.empty()) {
-        preload_.start(nonJapanese(), internationalLines_, first);
+        preload_.start(nonJapanese(), internationalLines_, first, sort_.column(), sort_.ascending(sort_.column()));
     }
     hasLayout_ = loadLayout();
     if (parent) {

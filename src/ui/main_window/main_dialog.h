@@ -195,6 +195,8 @@ private:
     ui::FilterBox* filter_ = nullptr;
     // Off while the find field reselects the row it kept, so the fields keep what was typed.
     bool followSelection_ = true;
-    // The first book, read while the controls are built; openBook takes it.
+    // The first book, read while the controls are built; openBook takes it, and the next
+    // rebuildList its sorted destinations.
     ui::BookPreload preload_;
+    std::optional<ui::LoadedBook> presorted_;
 };

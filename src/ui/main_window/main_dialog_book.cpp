@@ -104,6 +104,8 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
         // old book goes.
         selected_ = nullptr;
         model_->setRows({});
+        presorted_.reset();
+        if (read && !read->sortedRows.empty()) presorted_ = std::move(read);
         book_ = std::move(book);
         disk_ = disk;
         ui::BookNotices(wording_, *services_.messages, this).entriesLeftOut(disk_);
