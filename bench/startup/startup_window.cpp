@@ -18,6 +18,7 @@
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
 #include "addressbook/editable_person.h"
+#include "app/font_warm_up.h"
 #include "app/resource_set.h"
 #include "app/single_instance.h"
 #include "app/startup_values.h"
@@ -32,7 +33,7 @@ using startup::phase;
 using startup::phases;
 
 // The editor's own start-up, as the application runs it when the driver names a book.
-int editor(QApplication& application, const std::wstring& book) {
+int editor(QApplication& application, app::FontWarmUp& fonts, const std::wstring& book) {
     const std::wstring folder = app::editorFolder();
     const std::wstring name = app::instanceName(L"startup_window", app::currentUserName());
     app::InstanceLock lock;
@@ -43,6 +44,8 @@ int editor(QApplication& application, const std::wstring& book) {
     const bool registered = app::registerResourceSet(folder, lang.language());
     const bool westernLayout = app::westernLayout(lang.language(), registered);
     phase("resource set registered");
+    fonts.wait();
+    phase("font configuration read");
     CAddressBookEditorDlg dialog(westernLayout, &lang, true, book, nullptr);
     phase("dialog and layout built");
     app::InstanceServer server(QString::fromStdWString(name), [] {});
@@ -102,9 +105,10 @@ int main(int argc, char** argv) {
         return makeBook(QString::fromLocal8Bit(argv[2]).toStdWString(), std::atoi(argv[3]),
                         argc > 4 && std::string(argv[4]) == "japanese");
     }
+    app::FontWarmUp fonts;
     QApplication application(argc, argv);
     phase("application");
-    if (mode == "editor" && argc >= 3) return editor(application, QString::fromLocal8Bit(argv[2]).toStdWString());
+    if (mode == "editor" && argc >= 3) return editor(application, fonts, QString::fromLocal8Bit(argv[2]).toStdWString());
     std::fprintf(stderr, "usage: startup_window editor BOOK | make-book BOOK COUNT [japanese]\n");
     return 64;
 }

@@ -6,6 +6,7 @@
 
 #include "app/about_dlg.h"
 #include "app/code_page_check.h"
+#include "app/font_warm_up.h"
 #include "app/command_line.h"
 #include "app/resource_set.h"
 #include "app/startup_values.h"
@@ -90,6 +91,7 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     ui::EditorServices services;
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
     const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
+    if (fonts_) fonts_->wait();
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
     app::InstanceServer server(toQString(name),
                                [&dialog] {

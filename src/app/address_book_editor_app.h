@@ -8,8 +8,15 @@
 
 class QWindow;
 
+namespace app {
+class FontWarmUp;
+}
+
 class CAddressBookEditorApp {
 public:
+    // fonts: the font configuration being read ahead, awaited before the window is built.
+    explicit CAddressBookEditorApp(app::FontWarmUp* fonts = nullptr) : fonts_(fonts) {}
+
     // Runs the whole start-up and the main dialog. Any failure ends the editor without a message.
     // Needs the QApplication to exist.
     bool InitInstance();
@@ -21,4 +28,5 @@ private:
     void runSecondCopy(const std::wstring& name);
 
     app::InstanceLock instanceMutex_;
+    app::FontWarmUp* fonts_;
 };
