@@ -44,9 +44,12 @@ int editor(QApplication& application, app::FontWarmUp& fonts, const std::wstring
     const bool registered = app::registerResourceSet(folder, lang.language());
     const bool westernLayout = app::westernLayout(lang.language(), registered);
     phase("resource set registered");
-    fonts.wait();
-    phase("font configuration read");
-    CAddressBookEditorDlg dialog(westernLayout, &lang, true, book, nullptr);
+    ui::EditorServices services;
+    services.fontsReady = [&fonts] {
+        fonts.wait();
+        phase("font configuration read");
+    };
+    CAddressBookEditorDlg dialog(westernLayout, &lang, true, book, nullptr, services);
     phase("dialog and layout built");
     app::InstanceServer server(QString::fromStdWString(name), [] {});
     server.listen(app::instanceSocketName(name));

@@ -90,8 +90,8 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     // The About box belongs to this folder; the dialog reaches it through its services.
     ui::EditorServices services;
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
+    if (fonts_) services.fontsReady = [this] { fonts_->wait(); };
     const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
-    if (fonts_) fonts_->wait();
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
     app::InstanceServer server(toQString(name),
                                [&dialog] {

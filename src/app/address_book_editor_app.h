@@ -14,7 +14,7 @@ class FontWarmUp;
 
 class CAddressBookEditorApp {
 public:
-    // fonts: the font configuration being read ahead, awaited before the window is built.
+    // fonts: the font configuration being read ahead, awaited before the window builds its controls.
     explicit CAddressBookEditorApp(app::FontWarmUp* fonts = nullptr) : fonts_(fonts) {}
 
     // Runs the whole start-up and the main dialog. Any failure ends the editor without a message.

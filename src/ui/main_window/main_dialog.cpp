@@ -72,6 +72,7 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
     if (const std::wstring first = firstBookToOpen(); !first.empty()) {
         preload_.start(nonJapanese(), internationalLines_, first, sort_.column(), sort_.ascending(sort_.column()));
     }
+    services_.fontsReady();
     hasLayout_ = loadLayout();
     if (parent) {
         // The driver's window belongs to another process: it can only own ours as a transient

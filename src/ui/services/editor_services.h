@@ -28,6 +28,9 @@ struct EditorServices {
     std::string markerFile;                         // the file "destination" beside the executable
     std::wstring documentsFolder;                   // the user's documents folder
     std::string codePage;                           // the ANSI code page of the field limits
+    // Returns once the application's font set-up is through; the window calls it just before it
+    // builds its controls, after it has started reading its book.
+    std::function<void()> fontsReady;
     // The About box lives with the application; without one the About button does nothing.
     std::function<void(QWidget* owner)> showAbout;
     // The notice of records an import refused (CImportErrorDlg), modal over owner.
