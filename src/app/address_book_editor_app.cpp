@@ -12,7 +12,7 @@
 #include "app/startup_values.h"
 #include "lang/lang.h"
 #include "platform/codepage.h"
-#include "ui/help/help_window.h"
+#include "ui/help/help_window_calls.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/services/message_service.h"
 
@@ -103,5 +103,5 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     server.listen(app::instanceSocketName(name));
     dialog.exec();
     // The help window ends with the editor, before the application object goes.
-    ui::HelpWindow::discard();
+    if (const ui::HelpWindowCalls* help = ui::helpWindow(false)) help->discard();
 }
