@@ -1,8 +1,14 @@
 #include "ui/main_window/book_preload.h"
 
+#include <algorithm>
+
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
 #include "addressbook/file/book_file.h"
+#include "platform/thread_heap.h"
+#include "platform/utf16.h"
+
+#include <sys/stat.h>
 #include "ui/main_window/destination_sort.h"
 
 namespace ui {
@@ -18,6 +24,12 @@ void BookPreload::start(bool nonJapanese, bool internationalLines, const std::ws
     internationalLines_ = internationalLines;
     path_ = path;
     result_ = std::async(std::launch::async, [nonJapanese, internationalLines, path, sortColumn, ascending] {
+        // The book in memory takes several times its file's size.
+        struct stat st {};
+        if (::stat(platform::toUtf8(path).c_str(), &st) == 0 && st.st_size > 0) {
+            constexpr std::size_t kMostReserved = 32u << 20;
+            platform::reserveThreadHeap(std::min(static_cast<std::size_t>(st.st_size) * 10, kMostReserved));
+        }
         LoadedBook loaded;
         loaded.book = addressbook::createBook(nonJapanese, internationalLines, path);
         if (!loaded.book) return loaded;
