@@ -6,6 +6,7 @@
 
 #include "app/about_dlg.h"
 #include "app/code_page_check.h"
+#include "app/early_start.h"
 #include "app/font_warm_up.h"
 #include "app/command_line.h"
 #include "app/resource_set.h"
@@ -62,7 +63,9 @@ void CAddressBookEditorApp::runSecondCopy(const std::wstring& name) {
 }
 
 void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::wstring& name) {
-    Lang lang(app::wordingFolder(folder));
+    std::unique_ptr<Lang> ownLang;
+    if (!early_ || !early_->lang) ownLang = std::make_unique<Lang>(app::wordingFolder(folder));
+    Lang& lang = ownLang ? *ownLang : *early_->lang;
     const std::wstring language = lang.language();
     ui::QtMessageService messages;
     if (!app::acceptCodePageSetting(platform::unusableAnsiCodePageSetting(), lang, messages)) return;
@@ -91,6 +94,7 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     ui::EditorServices services;
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
     if (fonts_) services.fontsReady = [this] { fonts_->wait(); };
+    if (early_) services.preload = early_->book;
     const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
     app::InstanceServer server(toQString(name),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/book.h"
+#include "ui/main_window/book_preload.h"
 #include "ui/main_window/destination_list_model.h"
 
 namespace {
@@ -203,6 +204,22 @@ TEST(MainDialogStart, TheBookReadAheadStandsOnlyForTheFileAndModeItWasReadFor) {
     ASSERT_TRUE(fresh->openBook(first, false, false));
     EXPECT_EQ(fresh->book()->name(), f.text(L"default_address_name"));
     EXPECT_EQ(fresh->book()->persons().count(), 0u);
+}
+
+TEST(MainDialogStart, ABookReadBeforeTheWindowIsTakenOnlyWhenItIsTheWindowsFirstBook) {
+    EditorFixture f(false);
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}, {.name = L"Aki"}}, L"First");
+    const std::wstring other = f.writeBook(QStringLiteral("other.zab"), {{.name = L"Jiro"}}, L"Other");
+    for (const std::wstring& readAhead : {first, other}) {
+        auto preload = std::make_shared<ui::BookPreload>();
+        preload->start(true, true, readAhead, 0, true);
+        ui::EditorServices services = f.services();
+        services.preload = preload;
+        CAddressBookEditorDlg d(true, const_cast<Lang*>(f.lang()), true, first, nullptr, services);
+        ASSERT_TRUE(d.initialise());
+        EXPECT_EQ(d.book()->name(), L"First");
+        EXPECT_EQ(uitest::shownNames(d), (uitest::Names{L"Aki", L"Taro"}));
+    }
 }
 
 TEST(MainDialogStart, WithoutLayoutTheDialogCannotRun) {

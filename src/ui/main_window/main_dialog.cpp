@@ -69,8 +69,10 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
         } catch (...) {
         }
     }
-    if (const std::wstring first = firstBookToOpen(); !first.empty()) {
-        preload_.start(nonJapanese(), internationalLines_, first, sort_.column(), sort_.ascending(sort_.column()));
+    preload_ = services_.preload;
+    if (const std::wstring first = firstBookToOpen(); !preload_ && !first.empty()) {
+        preload_ = std::make_shared<ui::BookPreload>();
+        preload_->start(nonJapanese(), internationalLines_, first, sort_.column(), sort_.ascending(sort_.column()));
     }
     services_.fontsReady();
     hasLayout_ = loadLayout();

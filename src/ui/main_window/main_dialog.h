@@ -197,6 +197,6 @@ private:
     bool followSelection_ = true;
     // The first book, read while the controls are built; openBook takes it, and the next
     // rebuildList its sorted destinations.
-    ui::BookPreload preload_;
+    std::shared_ptr<ui::BookPreload> preload_;
     std::optional<ui::LoadedBook> presorted_;
 };

@@ -69,7 +69,8 @@ std::wstring CAddressBookEditorDlg::defaultBookPath() const {
 bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool create) {
     try {
         // A book read ahead stands for making and loading it here.
-        std::optional<ui::LoadedBook> read = preload_.take(nonJapanese(), internationalLines_, path);
+        std::optional<ui::LoadedBook> read;
+        if (preload_) read = preload_->take(nonJapanese(), internationalLines_, path);
         if (!load) read.reset();
         std::shared_ptr<addressbook::Book> book =
             read ? read->book : addressbook::createBook(nonJapanese(), internationalLines_, path);
