@@ -14,6 +14,15 @@ if(NOT ZAB_DATA_FROM_BIN STREQUAL "../share/addressbookeditor")
     APPEND PROPERTY COMPILE_DEFINITIONS ZAB_DATA_FROM_BIN="${ZAB_DATA_FROM_BIN}")
 endif()
 
+# The help window's module, in a folder of the program's own, found the same way.
+set(ZAB_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/addressbookeditor)
+file(RELATIVE_PATH ZAB_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/addressbookeditor)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/help/help_window_calls.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/src/ui
+  APPEND PROPERTY COMPILE_DEFINITIONS ZAB_MODULES_FROM_BIN="${ZAB_MODULES_FROM_BIN}")
+if(TARGET zab_help_module)
+  install(TARGETS zab_help_module LIBRARY DESTINATION ${ZAB_INSTALL_MODULEDIR})
+endif()
+
 foreach(program AddressBookEditor zabtool)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -18,6 +18,8 @@
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
 #include "addressbook/editable_person.h"
+#include "app/early_start.h"
+#include "app/font_warm_up.h"
 #include "app/resource_set.h"
 #include "app/single_instance.h"
 #include "app/startup_values.h"
@@ -32,18 +34,23 @@ using startup::phase;
 using startup::phases;
 
 // The editor's own start-up, as the application runs it when the driver names a book.
-int editor(QApplication& application, const std::wstring& book) {
+int editor(QApplication& application, app::FontWarmUp& fonts, app::EarlyStart& early, const std::wstring& book) {
     const std::wstring folder = app::editorFolder();
     const std::wstring name = app::instanceName(L"startup_window", app::currentUserName());
     app::InstanceLock lock;
     if (!lock.acquire(name)) return 2;
     phase("instance lock");
-    Lang lang(app::wordingFolder(folder));
-    phase("catalogue read");
+    Lang& lang = *early.lang;
     const bool registered = app::registerResourceSet(folder, lang.language());
     const bool westernLayout = app::westernLayout(lang.language(), registered);
     phase("resource set registered");
-    CAddressBookEditorDlg dialog(westernLayout, &lang, true, book, nullptr);
+    ui::EditorServices services;
+    services.preload = early.book;
+    services.fontsReady = [&fonts] {
+        fonts.wait();
+        phase("font configuration read");
+    };
+    CAddressBookEditorDlg dialog(westernLayout, &lang, true, book, nullptr, services);
     phase("dialog and layout built");
     app::InstanceServer server(QString::fromStdWString(name), [] {});
     server.listen(app::instanceSocketName(name));
@@ -102,9 +109,18 @@ int main(int argc, char** argv) {
         return makeBook(QString::fromLocal8Bit(argv[2]).toStdWString(), std::atoi(argv[3]),
                         argc > 4 && std::string(argv[4]) == "japanese");
     }
+    app::FontWarmUp fonts;
+    // As the application begins them when the driver names a book.
+    app::EarlyStart early;
+    const std::wstring book = argc >= 3 ? QString::fromLocal8Bit(argv[2]).toStdWString() : std::wstring();
+    if (mode == "editor" && !book.empty()) {
+        early.lang = std::make_unique<Lang>(app::wordingFolder(app::editorFolder()));
+        early.book = app::readBookAhead(*early.lang, book);
+        phase("catalogue read, book begun");
+    }
     QApplication application(argc, argv);
     phase("application");
-    if (mode == "editor" && argc >= 3) return editor(application, QString::fromLocal8Bit(argv[2]).toStdWString());
+    if (mode == "editor" && !book.empty()) return editor(application, fonts, early, book);
     std::fprintf(stderr, "usage: startup_window editor BOOK | make-book BOOK COUNT [japanese]\n");
     return 64;
 }

@@ -1,16 +1,32 @@
 #include "addressbook/idgen.h"
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 
 namespace addressbook {
 
 namespace {
 
-std::minstd_rand& generator()
+// One generator for the program; the main window reads its first book on a worker thread while
+// the GUI thread may make another.
+struct SharedGenerator {
+    std::mutex mutex;
+    std::minstd_rand engine;
+};
+
+SharedGenerator& generator()
 {
-    static std::minstd_rand engine;
-    return engine;
+    static SharedGenerator shared;
+    return shared;
+}
+
+std::uint32_t drawDrawable()
+{
+    std::uniform_int_distribution<std::uint32_t> draw(0, IdGen::DrawableIds - 1);
+    SharedGenerator& shared = generator();
+    const std::lock_guard<std::mutex> hold(shared.mutex);
+    return draw(shared.engine);
 }
 
 // After this many random misses the set is nearly full; a scan from the last draw finds a free id
@@ -33,17 +49,18 @@ IdGen::Holder* known(IdGen::Holder* holder)
 
 void IdGen::seed(std::uint32_t value)
 {
-    generator().seed(value);
+    SharedGenerator& shared = generator();
+    const std::lock_guard<std::mutex> hold(shared.mutex);
+    shared.engine.seed(value);
 }
 
 std::uint16_t IdGen::allocate(Holder* holder)
 {
     if (drawableInUse_ >= DrawableIds)
         throw Exhausted();
-    std::uniform_int_distribution<std::uint32_t> draw(0, DrawableIds - 1);
     std::uint32_t candidate = 0;
     for (int attempt = 0; attempt < RandomAttempts; ++attempt) {
-        candidate = draw(generator());
+        candidate = drawDrawable();
         if (!inUse(static_cast<std::uint16_t>(candidate))) {
             insert(static_cast<std::uint16_t>(candidate), holder);
             return static_cast<std::uint16_t>(candidate);

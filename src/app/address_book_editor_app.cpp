@@ -6,12 +6,14 @@
 
 #include "app/about_dlg.h"
 #include "app/code_page_check.h"
+#include "app/early_start.h"
+#include "app/font_warm_up.h"
 #include "app/command_line.h"
 #include "app/resource_set.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
 #include "platform/codepage.h"
-#include "ui/help/help_window.h"
+#include "ui/help/help_window_calls.h"
 #include "ui/main_window/main_dialog.h"
 #include "ui/services/message_service.h"
 
@@ -61,7 +63,9 @@ void CAddressBookEditorApp::runSecondCopy(const std::wstring& name) {
 }
 
 void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::wstring& name) {
-    Lang lang(app::wordingFolder(folder));
+    std::unique_ptr<Lang> ownLang;
+    if (!early_ || !early_->lang) ownLang = std::make_unique<Lang>(app::wordingFolder(folder));
+    Lang& lang = ownLang ? *ownLang : *early_->lang;
     const std::wstring language = lang.language();
     ui::QtMessageService messages;
     if (!app::acceptCodePageSetting(platform::unusableAnsiCodePageSetting(), lang, messages)) return;
@@ -89,6 +93,8 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     // The About box belongs to this folder; the dialog reaches it through its services.
     ui::EditorServices services;
     services.showAbout = [&lang](QWidget* owner) { app::showAboutBox(owner, &lang); };
+    if (fonts_) services.fontsReady = [this] { fonts_->wait(); };
+    if (early_) services.preload = early_->book;
     const std::wstring book = app::bookToOpen(commandLine, QDir::currentPath().toStdWString());
     CAddressBookEditorDlg dialog(westernLayout, &lang, driverLaunched, book, parent.get(), services);
     app::InstanceServer server(toQString(name),
@@ -101,5 +107,5 @@ void CAddressBookEditorApp::runFirstCopy(const std::wstring& folder, const std::
     server.listen(app::instanceSocketName(name));
     dialog.exec();
     // The help window ends with the editor, before the application object goes.
-    ui::HelpWindow::discard();
+    if (const ui::HelpWindowCalls* help = ui::helpWindow(false)) help->discard();
 }

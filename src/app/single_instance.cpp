@@ -3,9 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QLocalSocket>
-#include <QPointer>
+#include <QDir>
+#include <QSocketNotifier>
+#include <cerrno>
 
+#include "platform/local_socket.h"
 #include "platform/utf16.h"
 
 namespace app {
@@ -13,10 +15,23 @@ namespace app {
 namespace {
 
 // A longer greeting is not ours: the message is bounded so a stray client cannot grow it.
-constexpr qint64 maxTitleBytes = 4096;
+constexpr std::size_t maxTitleBytes = 4096;
 
 // sockaddr_un holds 108 bytes including the terminating zero.
 constexpr int maxSocketPathBytes = 107;
+
+// A bare socket name lives in the temporary folder.
+std::string socketPath(const QString& socketName) {
+    if (socketName.startsWith(QLatin1Char('/'))) return socketName.toStdString();
+    return (QDir::tempPath() + QLatin1Char('/') + socketName).toStdString();
+}
+
+// A notifier may not be deleted while it is telling of its socket.
+void discard(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (!notifier) return;
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
+}
 
 }  // namespace
 
@@ -52,50 +67,74 @@ bool InstanceLock::acquire(const std::wstring& instanceName) {
 }
 
 InstanceServer::InstanceServer(QString greeting, Action bringToFront)
-    : greeting_(std::move(greeting)), bringToFront_(std::move(bringToFront)) {
-    QObject::connect(&server_, &QLocalServer::newConnection, [this] { onNewConnection(); });
-}
+    : greeting_(std::move(greeting)), bringToFront_(std::move(bringToFront)) {}
 
-InstanceServer::~InstanceServer() {
-    server_.close();
+InstanceServer::~InstanceServer() { close(); }
+
+void InstanceServer::close() {
+    while (!callers_.empty()) hangUp(callers_.begin()->first);
+    if (listening_ < 0) return;
+    discard(notifier_);
+    ::close(listening_);
+    listening_ = -1;
+    // A copy that ends cleanly leaves no socket behind.
+    ::unlink(path_.c_str());
 }
 
 bool InstanceServer::listen(const QString& socketName) {
-    QLocalServer::removeServer(socketName);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    return server_.listen(socketName);
+    close();
+    path_ = socketPath(socketName);
+    listening_ = platform::listenLocal(path_);
+    if (listening_ < 0) return false;
+    notifier_ = std::make_unique<QSocketNotifier>(listening_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onNewConnection(); });
+    return true;
 }
 
 void InstanceServer::onNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // The sender writes its greeting and closes; read once everything has arrived.
-        QPointer<QLocalSocket> guarded(socket);
-        auto handle = [this, guarded] {
-            if (!guarded) return;
-            if (guarded->bytesAvailable() > maxTitleBytes) {
-                guarded->abort();
-                return;
-            }
-            if (guarded->state() == QLocalSocket::ConnectedState) return;  // more may follow
-            if (QString::fromUtf8(guarded->readAll()) == greeting_) bringToFront_();
-        };
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, handle);
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, handle);
-        if (socket->state() != QLocalSocket::ConnectedState) handle();
+    for (int fd = platform::acceptLocal(listening_); fd >= 0; fd = platform::acceptLocal(listening_)) {
+        Caller& caller = callers_[fd];
+        caller.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(caller.notifier.get(), &QSocketNotifier::activated, [this, fd] { onReadable(fd); });
     }
 }
 
+void InstanceServer::onReadable(int fd) {
+    const auto found = callers_.find(fd);
+    if (found == callers_.end()) return;
+    std::string& received = found->second.received;
+    // The sender writes its greeting and closes; it is judged once everything has arrived.
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, static_cast<std::size_t>(n));
+            if (received.size() > maxTitleBytes) break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more may follow
+        if (n == 0 && QString::fromUtf8(received.data(), static_cast<qsizetype>(received.size())) == greeting_) {
+            hangUp(fd);
+            bringToFront_();
+            return;
+        }
+        break;
+    }
+    hangUp(fd);
+}
+
+void InstanceServer::hangUp(int fd) {
+    const auto found = callers_.find(fd);
+    if (found == callers_.end()) return;
+    discard(found->second.notifier);
+    ::close(fd);
+    callers_.erase(found);
+}
+
 bool notifyRunningCopy(const QString& socketName, const QString& greeting, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(socketName);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(greeting.toUtf8());
     // An empty greeting is a message too: the connection alone carries it.
-    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(timeoutMs)) return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-    return true;
+    return platform::sendLocal(socketPath(socketName), greeting.toUtf8().toStdString(), timeoutMs);
 }
 
 }  // namespace app

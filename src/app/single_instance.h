@@ -3,12 +3,15 @@
 // whole life and listens on a local socket; a later copy finds the lock taken, sends its greeting
 // (the instance name) to the socket and ends. The first copy brings its main window to the front
 // when the greeting is its own, whatever the window's title says.
-#include <QLocalServer>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/named_lock.h"
+
+class QSocketNotifier;
 
 namespace app {
 
@@ -50,11 +53,23 @@ public:
     bool listen(const QString& socketName);
 
 private:
-    void onNewConnection();
+    // A later copy's connection and what it sent so far.
+    struct Caller {
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::string received;
+    };
 
-    QLocalServer server_;
+    void close();
+    void onNewConnection();
+    void onReadable(int fd);
+    void hangUp(int fd);
+
     QString greeting_;
     Action bringToFront_;
+    std::string path_;
+    int listening_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<int, Caller> callers_;
 };
 
 // The later copy's end: sends greeting to a running copy. False when no copy answered.

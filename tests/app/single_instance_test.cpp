@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -84,6 +85,21 @@ TEST_F(SingleInstance, ItsOwnGreetingBringsTheRunningCopyToFront) {
     ASSERT_TRUE(app::notifyRunningCopy(socket, QString()));
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(SingleInstance, OnlyTheOwnerMayConnectAndAnOverlongGreetingIsNotOurs) {
+    // Sent whole, this greeting would match; past the bound the window stays where it is.
+    const QString greeting(5000, QLatin1Char('g'));
+    int raised = 0;
+    app::InstanceServer server(greeting, [&raised] { ++raised; });
+    const QString socket = app::instanceSocketName(name_);
+    ASSERT_TRUE(server.listen(socket));
+    struct stat st {};
+    ASSERT_EQ(::stat(socket.toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(app::notifyRunningCopy(socket, greeting));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(raised, 0);
 }
 
 TEST_F(SingleInstance, ListeningReplacesASocketLeftByADeadCopy) {

@@ -55,6 +55,22 @@ TEST(FileStamp, LoadAndSaveStampTheFileOnDisk) {
     EXPECT_EQ(hex(saved.hash), platform::sha256Hex(readFile(folder.path("b.zab"))));
 }
 
+TEST(FileStamp, CoversTheWholeFileBeyondWhatTheLoadParses) {
+    // Bytes after the last group are not parsed, yet they are the file's: a change there is a
+    // change. Spans of several read buffers, ending inside or at the end of one.
+    for (const std::size_t tail : {std::size_t{1}, std::size_t{3} << 16, std::size_t{200001}}) {
+        TempFolder folder;
+        const std::wstring path = folder.wpath("b.zab");
+        const std::string bytes = BookBytes().header(u"Book").u32(0).u32(0).str() + std::string(tail, 'x');
+        writeFile(folder.path("b.zab"), bytes);
+        LoadReport report;
+        FileStamp stamp;
+        ASSERT_EQ(load(*makeBook(path), path, report, stamp), Ok) << tail;
+        EXPECT_EQ(stamp.size, bytes.size()) << tail;
+        EXPECT_EQ(hex(stamp.hash), platform::sha256Hex(bytes)) << tail;
+    }
+}
+
 TEST(FileStamp, SaveIfUnchangedRefusesWhatAnotherWriterDid) {
     const std::string original = BookBytes().header(u"Book").u32(0).u32(0).str();
     const std::string other = BookBytes().header(u"Other").u32(0).u32(0).str();

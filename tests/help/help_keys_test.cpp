@@ -4,7 +4,7 @@
 #include "ui/groups/edit_group_dialog.h"
 #include "ui/groups/new_group.h"
 #include "ui/help/help_topics.h"
-#include "ui/help/help_window.h"
+#include "ui/help_window/help_window.h"
 #include "ui/reports/error_report_dialogs.h"
 #include "ui/reports/info_dialogs.h"
 

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ui/help/help_window.h"
+#include "ui/help_window/help_window.h"
+#include "ui/help_window/help_window_entry.h"
 
 int main(int argc, char** argv) {
     qputenv("ZAB_ANSI_CODEPAGE", "CP932");
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
+    // The window linked in here, rather than the editor's module.
+    ui::provideHelpWindow(ui::linkedHelpWindow());
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     ui::HelpWindow::discard();

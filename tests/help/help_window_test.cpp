@@ -1,7 +1,8 @@
 // The help window on the built help: pages, history, search, size, and its use while dialogs run.
-#include "ui/help/help_browser.h"
+#include "ui/help_window/help_browser.h"
 #include "ui/help/help_service.h"
-#include "ui/help/help_window.h"
+#include "ui/help/help_window_calls.h"
+#include "ui/help_window/help_window.h"
 
 #include "../ui/ui_test_support.h"
 
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QHelpContentWidget>
 #include <QHelpIndexWidget>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
@@ -196,6 +198,17 @@ TEST_F(HelpWindowTest, StaysUsableWhileModalDialogsComeAndGo) {
     EXPECT_EQ(pageWhileOuter, back);
     EXPECT_EQ(pageWhileInner, back);
     EXPECT_EQ(pageAfterInner, back);
+}
+
+// The editor does not link the window: it loads it from the module built beside it.
+TEST(HelpWindowModule, OffersTheWindowsCalls) {
+    QLibrary module(QStringLiteral(ZAB_BIN_DIR "/libzabhelpwindow.so"));
+    const auto entry = reinterpret_cast<ui::HelpWindowEntry>(module.resolve(ui::kHelpWindowEntry));
+    ASSERT_TRUE(entry) << module.errorString().toStdString();
+    const ui::HelpWindowCalls* calls = entry();
+    ASSERT_TRUE(calls);
+    EXPECT_TRUE(calls->showTopic);
+    EXPECT_TRUE(calls->discard);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ const QString kBin = QStringLiteral(ZAB_BINDIR);
 const QString kShare = QStringLiteral(ZAB_DATADIR);
 const QString kData = QStringLiteral(ZAB_INSTALL_DATADIR);
 const QString kMan = QStringLiteral(ZAB_MANDIR);
+const QString kModules = QStringLiteral(ZAB_INSTALL_MODULEDIR);
 
 struct Outcome {
     int status = -1;
@@ -103,6 +104,7 @@ TEST_F(InstalledTree, HoldsEveryFileInItsPlace) {
         kMan + "/man1/zabtool.1.gz",
         kMan + "/man1/AddressBookEditor.1.gz",
         kShare + "/bash-completion/completions/zabtool",
+        kModules + "/libzabhelpwindow.so",
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         expected << QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png").arg(kShare).arg(size).arg(kAppId);
@@ -113,6 +115,8 @@ TEST_F(InstalledTree, HoldsEveryFileInItsPlace) {
     EXPECT_EQ(QDir(installed(kBin)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"AddressBookEditor", "zabtool"}));
     EXPECT_TRUE(QFileInfo(installed(kBin + "/zabtool")).isExecutable());
+    // The editor looks for its help window's module this way from its own folder.
+    EXPECT_TRUE(QFileInfo::exists(installed(kBin + "/" ZAB_MODULES_FROM_BIN "/libzabhelpwindow.so")));
 }
 
 TEST_F(InstalledTree, ZabtoolFindsItsCatalogueAndTakesARelativeBookPath) {

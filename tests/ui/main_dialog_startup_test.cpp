@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/book.h"
+#include "ui/main_window/book_preload.h"
 #include "ui/main_window/destination_list_model.h"
 
 namespace {
@@ -185,6 +186,40 @@ TEST(MainDialogStart, OpenBookReplacesTheBookOnlyOnSuccess) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(fresh)));
     EXPECT_FALSE(d->openBook(f.path(QStringLiteral("no-folder/x.zab")), false, true));
     EXPECT_EQ(f.messages->shown.back().text.toStdWString(), f.text(L"warning_file_cannot_save"));
+}
+
+TEST(MainDialogStart, TheBookReadAheadStandsOnlyForTheFileAndModeItWasReadFor) {
+    EditorFixture f(false);
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}}, L"First");
+    const std::wstring second = f.writeBook(QStringLiteral("second.zab"), {{.name = L"Jiro"}, {.name = L"Aki"}}, L"Second");
+    // The window reads first ahead; an open of another file, or of first without loading it,
+    // must not take what was read.
+    auto d = f.dialog(first, true);
+    ASSERT_TRUE(d->openBook(second, true, false));
+    d->rebuildList();
+    EXPECT_EQ(d->book()->name(), L"Second");
+    EXPECT_EQ(uitest::shownNames(*d), (uitest::Names{L"Aki", L"Jiro"}));
+
+    auto fresh = f.dialog(first, true);
+    ASSERT_TRUE(fresh->openBook(first, false, false));
+    EXPECT_EQ(fresh->book()->name(), f.text(L"default_address_name"));
+    EXPECT_EQ(fresh->book()->persons().count(), 0u);
+}
+
+TEST(MainDialogStart, ABookReadBeforeTheWindowIsTakenOnlyWhenItIsTheWindowsFirstBook) {
+    EditorFixture f(false);
+    const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}, {.name = L"Aki"}}, L"First");
+    const std::wstring other = f.writeBook(QStringLiteral("other.zab"), {{.name = L"Jiro"}}, L"Other");
+    for (const std::wstring& readAhead : {first, other}) {
+        auto preload = std::make_shared<ui::BookPreload>();
+        preload->start(true, true, readAhead, 0, true);
+        ui::EditorServices services = f.services();
+        services.preload = preload;
+        CAddressBookEditorDlg d(true, const_cast<Lang*>(f.lang()), true, first, nullptr, services);
+        ASSERT_TRUE(d.initialise());
+        EXPECT_EQ(d.book()->name(), L"First");
+        EXPECT_EQ(uitest::shownNames(d), (uitest::Names{L"Aki", L"Taro"}));
+    }
 }
 
 TEST(MainDialogStart, WithoutLayoutTheDialogCannotRun) {

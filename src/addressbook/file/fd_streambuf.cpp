@@ -21,6 +21,32 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+HashingFdInBuf::HashingFdInBuf(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+HashingFdInBuf::int_type HashingFdInBuf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = failed_ || n < 0;
+            return traits_type::eof();
+        }
+        hash_.update(buffer_.data(), static_cast<std::size_t>(n));
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+}
+
+bool HashingFdInBuf::readToEnd() {
+    // What is left in the buffer was hashed when it was read.
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+    while (!traits_type::eq_int_type(underflow(), traits_type::eof())) setg(buffer_.data(), buffer_.data(), buffer_.data());
+    return !failed_;
+}
+
 FdOutBuf::FdOutBuf(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }

@@ -2,7 +2,7 @@
 
 #include "lang/lang.h"
 #include "ui/help/help_topics.h"
-#include "ui/help/help_window.h"
+#include "ui/help/help_window_calls.h"
 #include "ui/services/message_service.h"
 #include "ui/services/qt_text.h"
 
@@ -18,10 +18,12 @@ namespace ui {
 HelpWindowService::HelpWindowService(const Lang* lang) : lang_(lang) {}
 
 bool HelpWindowService::showTopic(const QString& helpFile, const QString& topic) {
-    HelpWindow* window = HelpWindow::obtain(lang_, helpFile);
+    const HelpWindowCalls* window = helpWindow();
     if (!window) return false;
-    window->showTopic(topic);
-    return true;
+    const auto text = [this](const wchar_t* key) { return lang_ ? toQString(lang_->text(key)) : QString(); };
+    const HelpTexts texts{text(L"help_window"), text(L"help_back"),  text(L"help_forward"),
+                          text(L"help_contents"), text(L"help_index"), text(L"help_search")};
+    return window->showTopic(texts, helpFile, topic);
 }
 
 QString applicationHelpFile() {

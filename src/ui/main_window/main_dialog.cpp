@@ -69,6 +69,12 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
         } catch (...) {
         }
     }
+    preload_ = services_.preload;
+    if (const std::wstring first = firstBookToOpen(); !preload_ && !first.empty()) {
+        preload_ = std::make_shared<ui::BookPreload>();
+        preload_->start(nonJapanese(), internationalLines_, first, sort_.column(), sort_.ascending(sort_.column()));
+    }
+    services_.fontsReady();
     hasLayout_ = loadLayout();
     if (parent) {
         // The driver's window belongs to another process: it can only own ours as a transient

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/main_window/book_notices.h"
+#include "ui/main_window/book_preload.h"
 #include "ui/main_window/destination_form.h"
 #include "ui/main_window/destination_sort.h"
 #include "ui/services/editor_services.h"
@@ -136,6 +137,8 @@ private:
     // Adds the parsed records to the open book as it is on disk, and saves it.
     bool importIntoOpenBook(ParserDriver& driver);
     bool chooseAndOpenBook();
+    // The book chooseAndOpenBook tries first without asking; empty when it makes a new one.
+    std::wstring firstBookToOpen() const;
     std::wstring defaultBookPath() const;
     bool nonJapanese() const;
     std::wstring text(const wchar_t* key) const;
@@ -192,4 +195,8 @@ private:
     ui::FilterBox* filter_ = nullptr;
     // Off while the find field reselects the row it kept, so the fields keep what was typed.
     bool followSelection_ = true;
+    // The first book, read while the controls are built; openBook takes it, and the next
+    // rebuildList its sorted destinations.
+    std::shared_ptr<ui::BookPreload> preload_;
+    std::optional<ui::LoadedBook> presorted_;
 };

@@ -52,6 +52,11 @@ bool CAddressBookEditorDlg::chooseAndOpenBook() {
     return true;
 }
 
+std::wstring CAddressBookEditorDlg::firstBookToOpen() const {
+    if (!target_.empty()) return target_;
+    return recent_.empty() ? std::wstring() : recent_.first();
+}
+
 std::wstring CAddressBookEditorDlg::defaultBookPath() const {
     // A fresh account may have no documents folder yet, so the whole path is made. Failure is
     // ignored: the open that follows reports it.
@@ -63,14 +68,19 @@ std::wstring CAddressBookEditorDlg::defaultBookPath() const {
 
 bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool create) {
     try {
-        std::shared_ptr<addressbook::Book> book = addressbook::createBook(nonJapanese(), internationalLines_, path);
+        // A book read ahead stands for making and loading it here.
+        std::optional<ui::LoadedBook> read;
+        if (preload_) read = preload_->take(nonJapanese(), internationalLines_, path);
+        if (!load) read.reset();
+        std::shared_ptr<addressbook::Book> book =
+            read ? read->book : addressbook::createBook(nonJapanese(), internationalLines_, path);
         if (!book) {
             message(15, path);
             return false;
         }
-        ui::BookOnDisk disk;
+        ui::BookOnDisk disk = read ? read->disk : ui::BookOnDisk{};
         if (load) {
-            const int loaded = ui::loadBook(*book, disk);
+            const int loaded = read ? read->loaded : ui::loadBook(*book, disk);
             if (loaded == addressbook::file::NotFound && create) {
                 nameNewBook(*book, text(L"default_address_name"));
                 if (ui::saveBook(*book, disk) != addressbook::file::Ok) {
@@ -95,6 +105,8 @@ bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool c
         // old book goes.
         selected_ = nullptr;
         model_->setRows({});
+        presorted_.reset();
+        if (read && !read->sortedRows.empty()) presorted_ = std::move(read);
         book_ = std::move(book);
         disk_ = disk;
         ui::BookNotices(wording_, *services_.messages, this).entriesLeftOut(disk_);

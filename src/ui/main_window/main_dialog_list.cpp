@@ -14,15 +14,21 @@
 #include "ui/reports/info_dialogs.h"
 
 void CAddressBookEditorDlg::rebuildList() {
+    const int column = sort_.column();
+    const bool ascending = sort_.ascending(column);
     std::vector<addressbook::Person*> rows;
-    if (book_) {
+    // The book just read ahead comes with its destinations sorted.
+    std::optional<ui::LoadedBook> presorted = std::move(presorted_);
+    presorted_.reset();
+    if (presorted && presorted->book == book_ && presorted->sortColumn == column && presorted->ascending == ascending &&
+        presorted->sortedRows.size() == book_->persons().count()) {
+        rows = std::move(presorted->sortedRows);
+    } else if (book_) {
         const auto persons = book_->persons();
         rows.reserve(persons.count());
         for (addressbook::Person* person : persons) rows.push_back(person);
+        ui::sortDestinations(rows, column, ascending);
     }
-    const int column = sort_.column();
-    const bool ascending = sort_.ascending(column);
-    ui::sortDestinations(rows, column, ascending);
     selected_ = nullptr;
     sortedRows_ = std::move(rows);
     indexDestinations();

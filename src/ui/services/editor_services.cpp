@@ -23,6 +23,7 @@ EditorServices EditorServices::completed(const Lang* lang) const {
         s.documentsFolder = toWString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
     if (s.codePage.empty()) s.codePage = platform::ansiCodePage();
+    if (!s.fontsReady) s.fontsReady = [] {};
     if (!s.showAbout) s.showAbout = [](QWidget*) {};
     if (!s.showImportErrors) {
         s.showImportErrors = [lang](QWidget* owner, const ImportErrors& errors) {

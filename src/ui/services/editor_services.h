@@ -19,6 +19,8 @@ class QWidget;
 
 namespace ui {
 
+class BookPreload;
+
 struct EditorServices {
     std::shared_ptr<MessageService> messages;       // QMessageBox
     std::shared_ptr<FileDialogService> files;       // QFileDialog
@@ -28,6 +30,12 @@ struct EditorServices {
     std::string markerFile;                         // the file "destination" beside the executable
     std::wstring documentsFolder;                   // the user's documents folder
     std::string codePage;                           // the ANSI code page of the field limits
+    // A read of the window's first book that the application began before the window existed;
+    // when empty, or begun for another file, the window reads the book itself.
+    std::shared_ptr<BookPreload> preload;
+    // Returns once the application's font set-up is through; the window calls it just before it
+    // builds its controls, after it has started reading its book.
+    std::function<void()> fontsReady;
     // The About box lives with the application; without one the About button does nothing.
     std::function<void(QWidget* owner)> showAbout;
     // The notice of records an import refused (CImportErrorDlg), modal over owner.

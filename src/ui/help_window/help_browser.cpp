@@ -1,4 +1,4 @@
-#include "ui/help/help_browser.h"
+#include "ui/help_window/help_browser.h"
 
 #include <QHelpEngineCore>
 

@@ -1,10 +1,8 @@
-#include "ui/help/help_window.h"
+#include "ui/help_window/help_window.h"
 
-#include "lang/lang.h"
-#include "ui/help/help_browser.h"
+#include "ui/help_window/help_browser.h"
 #include "ui/help/help_url.h"
-#include "ui/help/help_search.h"
-#include "ui/services/qt_text.h"
+#include "ui/help_window/help_search.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,8 +37,6 @@ QString sizeKey() { return QStringLiteral("AddressBook2/helpWindowSize"); }
 
 QSettings editorSettings() { return QSettings(QStringLiteral("ORVANE"), QStringLiteral("PC FAX")); }
 
-QString text(const Lang* lang, const wchar_t* key) { return lang ? toQString(lang->text(key)) : QString(); }
-
 QToolButton* arrowButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& caption, QKeySequence key) {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
@@ -55,7 +51,7 @@ QToolButton* arrowButton(QWidget* parent, QStyle::StandardPixmap icon, const QSt
 
 HelpWindow* HelpWindow::instance() { return openWindow; }
 
-HelpWindow* HelpWindow::obtain(const Lang* lang, const QString& collection) {
+HelpWindow* HelpWindow::obtain(const HelpTexts& texts, const QString& collection) {
     if (openWindow && openWindow->collection_ == collection) return openWindow;
     discard();
     if (!QFileInfo(collection).isFile()) return nullptr;
@@ -66,7 +62,7 @@ HelpWindow* HelpWindow::obtain(const Lang* lang, const QString& collection) {
     if (!engine->setupData()) return nullptr;
     const QStringList namespaces = engine->registeredDocumentations();
     if (namespaces.isEmpty()) return nullptr;
-    openWindow = new HelpWindow(lang, std::move(engine), collection, namespaces.first());
+    openWindow = new HelpWindow(texts, std::move(engine), collection, namespaces.first());
     return openWindow;
 }
 
@@ -76,17 +72,17 @@ void HelpWindow::discard() {
     delete openWindow.data();
 }
 
-HelpWindow::HelpWindow(const Lang* lang, std::unique_ptr<QHelpEngine> engine, QString collection,
+HelpWindow::HelpWindow(const HelpTexts& texts, std::unique_ptr<QHelpEngine> engine, QString collection,
                        QString helpNamespace)
     : QWidget(nullptr, Qt::Window),
       engine_(std::move(engine)),
       collection_(std::move(collection)),
       namespace_(std::move(helpNamespace)) {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(text(lang, L"help_window"));
+    setWindowTitle(texts.title);
 
-    back_ = arrowButton(this, QStyle::SP_ArrowBack, text(lang, L"help_back"), QKeySequence::Back);
-    forward_ = arrowButton(this, QStyle::SP_ArrowForward, text(lang, L"help_forward"), QKeySequence::Forward);
+    back_ = arrowButton(this, QStyle::SP_ArrowBack, texts.back, QKeySequence::Back);
+    forward_ = arrowButton(this, QStyle::SP_ArrowForward, texts.forward, QKeySequence::Forward);
     auto* bar = new QHBoxLayout;
     bar->addWidget(back_);
     bar->addWidget(forward_);
@@ -95,9 +91,9 @@ HelpWindow::HelpWindow(const Lang* lang, std::unique_ptr<QHelpEngine> engine, QS
     splitter_ = new QSplitter(Qt::Horizontal, this);
     tabs_ = new QTabWidget(splitter_);
     browser_ = new HelpBrowser(engine_.get(), splitter_);
-    tabs_->addTab(makeContentsTab(), text(lang, L"help_contents"));
-    tabs_->addTab(makeIndexTab(), text(lang, L"help_index"));
-    tabs_->addTab(makeSearchTab(text(lang, L"help_search")), text(lang, L"help_search"));
+    tabs_->addTab(makeContentsTab(), texts.contents);
+    tabs_->addTab(makeIndexTab(), texts.index);
+    tabs_->addTab(makeSearchTab(texts.search), texts.search);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({300, 600});
 

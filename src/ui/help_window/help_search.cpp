@@ -1,4 +1,4 @@
-#include "ui/help/help_search.h"
+#include "ui/help_window/help_search.h"
 
 #include <QHelpEngineCore>
 #include <QTextDocument>

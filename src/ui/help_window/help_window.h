@@ -7,7 +7,8 @@
 #include <QWidget>
 #include <memory>
 
-class Lang;
+#include "ui/help/help_window_calls.h"
+
 class QHelpContentWidget;
 class QHelpEngine;
 class QHelpIndexWidget;
@@ -27,9 +28,9 @@ class HelpWindow : public QWidget {
 public:
     // The open window, or null.
     static HelpWindow* instance();
-    // The window on collection, made with the texts of lang when there is none or when the open
-    // one shows another collection. Null when collection cannot be opened as a help collection.
-    static HelpWindow* obtain(const Lang* lang, const QString& collection);
+    // The window on collection, made with texts when there is none or when the open one shows
+    // another collection. Null when collection cannot be opened as a help collection.
+    static HelpWindow* obtain(const HelpTexts& texts, const QString& collection);
     // Closes and deletes the open window; the application calls it before it ends.
     static void discard();
 
@@ -58,7 +59,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    HelpWindow(const Lang* lang, std::unique_ptr<QHelpEngine> engine, QString collection, QString helpNamespace);
+    HelpWindow(const HelpTexts& texts, std::unique_ptr<QHelpEngine> engine, QString collection, QString helpNamespace);
     QWidget* makeContentsTab();
     QWidget* makeIndexTab();
     QWidget* makeSearchTab(const QString& searchText);
