@@ -2,8 +2,8 @@
 """Speed and peak memory of `zabtool import` against Python's C csv module reading the same file.
 
 Writes the lists to a scratch folder, then for each one runs `zabtool import` and a bare
-`csv.reader` pass over the file, each in its own process, best of three by CPU time (user + sys),
-and prints the ratio zabtool / Python with both peak resident sizes. Also times one line of 50 MB
+`csv.reader` pass over the file, each in its own process, runs alternating, best of five by CPU
+time (user + sys), and prints the ratio zabtool / Python with both peak resident sizes. Also times one line of 50 MB
 of commas, and the header-mapped list of a chain of N nested groups with N destinations naming the
 innermost.
 
@@ -16,7 +16,7 @@ import tempfile
 
 LINES = 200_000
 GROUPS = 2000
-RUNS = 3
+RUNS = 5
 
 READ_WITH_CSV = """
 import csv, sys
@@ -93,9 +93,14 @@ def run(command, check=True):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
-def best(command):
-    results = [run(command) for _ in range(RUNS)]
-    return min(r[0] for r in results), max(r[1] for r in results)
+def best_alternately(first, second):
+    """The least CPU time and the greatest peak of each command over RUNS runs, their runs
+    alternating so that a busy spell of the machine falls on both."""
+    results = ([], [])
+    for _ in range(RUNS):
+        for command, out in ((first, results[0]), (second, results[1])):
+            out.append(run(command))
+    return tuple((min(r[0] for r in rs), max(r[1] for r in rs)) for rs in results)
 
 
 def main():
@@ -115,8 +120,8 @@ def main():
                                  ("tagged", "tamsin", tagged_lines())):
             source = os.path.join(folder, f"{name}.csv")
             size = write(source, lines)
-            zab_cpu, zab_rss = best(zab(fmt, source))
-            py_cpu, py_rss = best([sys.executable, "-c", READ_WITH_CSV, source])
+            (zab_cpu, zab_rss), (py_cpu, py_rss) = best_alternately(
+                zab(fmt, source), [sys.executable, "-c", READ_WITH_CSV, source])
             print(f"{name:<28}{size:>12}{zab_cpu:>11.3f}{py_cpu:>10.3f}{zab_cpu / py_cpu:>7.2f}"
                   f"{zab_rss / 1024:>12.1f}{py_rss / 1024:>11.1f}")
 
