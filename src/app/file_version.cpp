@@ -1,5 +1,6 @@
 #include "app/file_version.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/utf16.h"
 
 #include <elf.h>
@@ -15,20 +16,6 @@ namespace app {
 namespace {
 
 // ---- ELF section reading ----------------------------------------------------------------------
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads exactly size bytes at offset within a file of fileSize bytes.
 bool readAt(int fd, std::uint64_t fileSize, std::uint64_t offset, void* out, std::size_t size) {
@@ -46,7 +33,7 @@ bool readAt(int fd, std::uint64_t fileSize, std::uint64_t offset, void* out, std
 
 // The contents of the named section of a 64-bit little-endian ELF file; nullopt for anything else.
 std::optional<std::vector<std::uint8_t>> readElfSection(const std::string& path, std::string_view name) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

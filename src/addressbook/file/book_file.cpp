@@ -14,6 +14,7 @@
 #include "addressbook/file/file_replacement.h"
 #include "addressbook/file/named_mutex.h"
 #include "addressbook/impl/book.h"
+#include "platform/file_descriptor.h"
 #include "platform/sha256.h"
 #include "platform/utf16.h"
 
@@ -83,21 +84,6 @@ private:
     bool open_ = false;
 };
 
-// A file descriptor closed when it goes out of scope.
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The load proper; the caller holds the book's lock. The stamp hashes the bytes as they are
 // parsed, so the file is read once.
 int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, FileStamp& stamp) {
@@ -106,16 +92,16 @@ int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, Fi
     try {
         if (isMissing(file)) return NotFound;
         book.clear();
-        const OpenFile input(file);
+        const platform::FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
-        if (input.fd() < 0 || ::fstat(input.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return CannotAccess;
-        HashingFdInBuf buffer(input.fd());
+        if (input.get() < 0 || ::fstat(input.get(), &st) != 0 || !S_ISREG(st.st_mode)) return CannotAccess;
+        HashingFdInBuf buffer(input.get());
         std::istream in(&buffer);
         StreamReader reader(in, static_cast<std::uint64_t>(st.st_size));
         readHeader(reader);
         if (!readBodyVersion0(reader, book, report)) return Damaged;
         // Only a book is stamped, so that a huge file of anything else is not read to its end.
-        if (!buffer.readToEnd() || ::fstat(input.fd(), &st) != 0) return CannotAccess;
+        if (!buffer.readToEnd() || ::fstat(input.get(), &st) != 0) return CannotAccess;
         stamp.present = true;
         stamp.size = static_cast<std::uint64_t>(st.st_size);
         stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

@@ -13,6 +13,7 @@
 
 #include "addressbook/file/builder_exception.h"
 #include "addressbook/file/fd_streambuf.h"
+#include "platform/file_descriptor.h"
 
 namespace addressbook::file {
 
@@ -21,28 +22,6 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kCannotAccess = 1;
 constexpr int kDamaged = 4;
-
-// Closes a descriptor on every path that does not close it explicitly.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closing reports errors of delayed writes; false then.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes a file when the scope ends unless the file was kept.
 class RemoveOnExit {
@@ -92,7 +71,7 @@ bool syncDescriptor(int fd) {
 
 void syncFolder(const std::string& folder) {
     // Makes the rename itself durable; a folder that cannot be synced changes nothing of the result.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) syncDescriptor(dir.get());
 }
 
@@ -125,9 +104,9 @@ bool copyContent(int from, int to) {
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
-    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return false;
-    Descriptor out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    platform::FileDescriptor out(::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (!out.valid()) return false;
     return copyContent(in.get(), out.get()) && syncDescriptor(out.get()) && out.close();
 }
@@ -227,7 +206,7 @@ std::optional<int> replaceThroughTemporary(const TargetFile& target, const Conte
     removeStaleTemporaries(folder, prefix);
 
     std::string temporary = folder + "/" + prefix + "XXXXXX";
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    platform::FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     RemoveOnExit removeTemporary(temporary);
 
@@ -252,7 +231,7 @@ int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write)
     if (target.exists) {
         const char* tmp = std::getenv("TMPDIR");
         backup = std::string(tmp && *tmp ? tmp : "/tmp") + "/zabXXXXXX";
-        Descriptor made(::mkostemp(backup.data(), O_CLOEXEC));
+        platform::FileDescriptor made(::mkostemp(backup.data(), O_CLOEXEC));
         if (!made.valid()) return kCannotAccess;
         made.close();
         removeBackup.emplace(backup);
@@ -262,7 +241,7 @@ int writeInPlaceWithBackup(const TargetFile& target, const ContentWriter& write)
     // No O_CREAT for an existing book: with fs.protected_regular set, the kernel refuses it for
     // another user's file in a sticky folder.
     const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (target.exists ? 0 : O_CREAT);
-    Descriptor fd(::open(target.path.c_str(), flags, 0666));
+    platform::FileDescriptor fd(::open(target.path.c_str(), flags, 0666));
     if (!fd.valid()) return kCannotAccess;
 
     int code = runWriter(fd.get(), write);
