@@ -1,10 +1,5 @@
 #include "import/vcard_parser.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cwctype>
 #include <fstream>
 #include <optional>
@@ -12,6 +7,7 @@
 #include <vector>
 
 #include "import/import_result.h"
+#include "import/list_file.h"
 #include "import/vcard_card.h"
 #include "import/vcard_writer.h"
 #include "platform/codepage.h"
@@ -44,62 +40,16 @@ MembershipKind kindNamed(const std::string& kind, MembershipKind fallback) {
     return fallback;
 }
 
-class FileBytes {
-public:
-    ~FileBytes() {
-        if (map_) ::munmap(map_, size_);
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    // A ParseResult code: 0 with the bytes ready, 1 when the file cannot be read, 3 when empty.
-    int open(const std::wstring& path) {
-        const std::string native = platform::toUtf8(path);
-        struct stat info {};
-        // Only a regular file: a folder or a FIFO would not read as one.
-        if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ParseCannotOpen;
-        fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return ParseCannotOpen;
-        if (info.st_size == 0) return ParseEmptyFile;
-        size_ = static_cast<std::size_t>(info.st_size);
-        void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (map == MAP_FAILED) return readAll();
-        map_ = map;
-        ::madvise(map_, size_, MADV_SEQUENTIAL);
-        bytes_ = std::string_view(static_cast<const char*>(map_), size_);
-        return ParseOk;
-    }
-
-    std::string_view bytes() const { return bytes_; }
-
-private:
-    int readAll() {
-        copy_.resize(size_);
-        std::size_t done = 0;
-        while (done < size_) {
-            const ssize_t got = ::read(fd_, copy_.data() + done, size_ - done);
-            if (got < 0) return ParseCannotOpen;
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        copy_.resize(done);
-        bytes_ = copy_;
-        return done == 0 ? ParseEmptyFile : ParseOk;
-    }
-
-    int fd_ = -1;
-    void* map_ = nullptr;
-    std::size_t size_ = 0;
-    std::string copy_;
-    std::string_view bytes_;
-};
-
 }  // namespace
 
 int VCardParser::parse(const std::wstring& path) {
-    return readGuarded([&] {
-        FileBytes file;
-        if (const int opened = file.open(path); opened != ParseOk) return opened;
-        return readBytes(file.bytes());
+    return readGuarded([&]() -> int {
+        // Read rather than mapped: a file another program cuts short while it is read would end
+        // a mapping's reader with SIGBUS.
+        std::string bytes;
+        if (!readListFile(path, bytes)) return ParseCannotOpen;
+        if (bytes.empty()) return ParseEmptyFile;
+        return readBytes(bytes);
     });
 }
 
