@@ -15,18 +15,12 @@
 #include "import/parser_driver.h"
 #include "platform/utf16.h"
 
+#include "legacy_lines.h"
+
 namespace {
 
 constexpr int kLines = 200000;
 constexpr int kGroups = 2000;
-
-std::string legacyLine(int i) {
-    const std::string n = std::to_string(i);
-    const std::string g1 = "Group" + std::to_string(i % kGroups);
-    const std::string g2 = "Group" + std::to_string((i * 7 + 3) % kGroups);
-    return "Name " + n + ",,\"Company, Ltd " + n + "\",,Sales,03-1234-" + std::to_string(1000 + i % 9000) + "," +
-           g1 + "|" + g2 + ",|,,G3,user" + n + "@example.com," + g1 + ",0,,,,,0\n";
-}
 
 const std::string& legacyFile() {
     static const std::string path = [] {
@@ -34,7 +28,7 @@ const std::string& legacyFile() {
         if (!::mkdtemp(folder.data())) std::abort();
         const std::string file = folder + "/legacy.csv";
         std::ofstream out(file, std::ios::binary);
-        for (int i = 0; i < kLines; ++i) out << legacyLine(i);
+        for (int i = 0; i < kLines; ++i) out << legacyLine(i, kGroups);
         std::atexit([] { std::filesystem::remove_all(std::filesystem::path(legacyFile()).parent_path()); });
         return file;
     }();
@@ -43,7 +37,7 @@ const std::string& legacyFile() {
 
 void BM_TokeniseWholeText(benchmark::State& state) {
     std::string narrow;
-    for (int i = 0; i < kLines / 4; ++i) narrow += legacyLine(i);
+    for (int i = 0; i < kLines / 4; ++i) narrow += legacyLine(i, kGroups);
     const std::wstring text(narrow.begin(), narrow.end());
     Csv::table_t table;
     for (auto _ : state) {
@@ -59,7 +53,7 @@ void BM_TokeniseLineByLine(benchmark::State& state) {
     std::vector<std::wstring> lines;
     std::size_t bytes = 0;
     for (int i = 0; i < kLines / 4; ++i) {
-        std::string line = legacyLine(i);
+        std::string line = legacyLine(i, kGroups);
         line.pop_back();
         bytes += line.size() + 1;
         lines.emplace_back(line.begin(), line.end());

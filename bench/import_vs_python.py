@@ -38,13 +38,20 @@ WRENLET_HEADER = ("#Format Version: 4.0.0.0\r\n"
                   "Ifax Enable,Ifax Address,Ifax Direct SMTP,E-mail Address,Direct SMTP,Registration No.,Groups\r\n")
 
 
-def wrenlet_lines():
-    yield WRENLET_HEADER
+def numbered_list(header, group_line, person_line):
+    """A list of GROUPS numbered groups, then destinations up to LINES lines in all."""
+    yield header
     for g in range(1, GROUPS + 1):
-        yield f"{g},G,Group{g},,,,,,,,,,\r\n"
+        yield group_line(g)
     for i in range(LINES - GROUPS):
-        yield (f'{i},U,Name {i},,03-1234-{1000 + i % 9000},g3,0,,,user{i}@example.com,0,,'
-               f'"{i % GROUPS + 1},{(i * 7 + 3) % GROUPS + 1}"\r\n')
+        yield person_line(i)
+
+
+def wrenlet_lines():
+    return numbered_list(
+        WRENLET_HEADER, lambda g: f"{g},G,Group{g},,,,,,,,,,\r\n",
+        lambda i: (f'{i},U,Name {i},,03-1234-{1000 + i % 9000},g3,0,,,user{i}@example.com,0,,'
+                   f'"{i % GROUPS + 1},{(i * 7 + 3) % GROUPS + 1}"\r\n'))
 
 
 TAGGED_HEADER = ("Address list export\r\n#Format Version:3.1.2.0\r\n"
@@ -53,12 +60,10 @@ TAGGED_HEADER = ("Address list export\r\n#Format Version:3.1.2.0\r\n"
 
 
 def tagged_lines():
-    yield TAGGED_HEADER
-    for g in range(1, GROUPS + 1):
-        yield f"{g},G,Group{g},,,,,,,,\r\n"
-    for i in range(LINES - GROUPS):
-        yield (f"{i % 49000 + 1000},A,Name {i},,03-1234-{1000 + i % 9000},4,user{i}@example.com,,,1,"
-               f"{i % GROUPS + 1}/{(i * 7 + 3) % GROUPS + 1}\r\n")
+    return numbered_list(
+        TAGGED_HEADER, lambda g: f"{g},G,Group{g},,,,,,,,\r\n",
+        lambda i: (f"{i % 49000 + 1000},A,Name {i},,03-1234-{1000 + i % 9000},4,user{i}@example.com,,,1,"
+                   f"{i % GROUPS + 1}/{(i * 7 + 3) % GROUPS + 1}\r\n"))
 
 
 def chain_lines(n):

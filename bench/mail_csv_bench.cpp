@@ -14,18 +14,12 @@
 #include "platform/codepage.h"
 #include "platform/utf16.h"
 
+#include "legacy_lines.h"
+
 namespace {
 
 constexpr std::size_t kTargetBytes = 20u << 20;
 constexpr int kGroups = 2000;
-
-std::string legacyLine(int i) {
-    const std::string n = std::to_string(i);
-    const std::string g1 = "Group" + std::to_string(i % kGroups);
-    const std::string g2 = "Group" + std::to_string((i * 7 + 3) % kGroups);
-    return "Name " + n + ",,\"Company, Ltd " + n + "\",,Sales,03-1234-" + std::to_string(1000 + i % 9000) + "," +
-           g1 + "|" + g2 + ",|,,G3,user" + n + "@example.com," + g1 + ",0,,,,,0\n";
-}
 
 const char* kOutlookHeader =
     "Title,First Name,Middle Name,Last Name,Company,Department,Business Fax,Home Fax,Other Fax,"
@@ -54,7 +48,7 @@ const Files& files() {
         f.outlookUtf16 = f.folder + "/outlook16.csv";
         f.outlookCp1252 = f.folder + "/outlook1252.csv";
         std::string legacy, outlook = "\xEF\xBB\xBF" + std::string(kOutlookHeader);
-        for (int i = 0; legacy.size() < kTargetBytes; ++i) legacy += legacyLine(i);
+        for (int i = 0; legacy.size() < kTargetBytes; ++i) legacy += legacyLine(i, kGroups);
         for (int i = 0; outlook.size() < kTargetBytes; ++i) outlook += outlookLine(i);
         std::ofstream(f.legacy, std::ios::binary) << legacy;
         std::ofstream(f.outlook, std::ios::binary) << outlook;

@@ -1,5 +1,8 @@
 #pragma once
 // Runs the built zabtool through the shell and collects its exit status and output.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,14 +23,14 @@ inline std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs zabtool with args in folder (its working directory). prefix goes before the program in the
-// shell command: variable settings, or a program that runs zabtool as another user.
-inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFolder& folder,
-                   const std::string& prefix = "") {
-    std::string command = "cd " + shellQuoted(folder.root().string()) + " && " + prefix + shellQuoted(ZAB_BIN_DIR "/zabtool");
+// Runs zabtool with args in the folder at path (its working directory), its output collected
+// there. prefix goes before the program in the shell command: variable settings, or a program that
+// runs zabtool as another user.
+inline Run zabtoolIn(const std::string& path, const std::vector<std::string>& args, const std::string& prefix = "") {
+    std::string command = "cd " + shellQuoted(path) + " && " + prefix + shellQuoted(ZAB_BIN_DIR "/zabtool");
     for (const auto& arg : args) command += " " + shellQuoted(arg);
-    const std::string out = folder.path(".zabtool-out");
-    const std::string err = folder.path(".zabtool-err");
+    const std::string out = path + "/.zabtool-out";
+    const std::string err = path + "/.zabtool-err";
     command += " >" + shellQuoted(out) + " 2>" + shellQuoted(err);
     const int raw = std::system(command.c_str());
     Run run;
@@ -37,6 +40,11 @@ inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFol
     std::remove(out.c_str());
     std::remove(err.c_str());
     return run;
+}
+
+inline Run zabtool(const std::vector<std::string>& args, const filetest::TempFolder& folder,
+                   const std::string& prefix = "") {
+    return zabtoolIn(folder.root().string(), args, prefix);
 }
 
 }  // namespace clitest

@@ -1,12 +1,6 @@
-// The dialogs need one QApplication for the whole run; tests run offscreen.
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "../ui/window_tests_main.h"
 
 int main(int argc, char** argv) {
-    // The model's checks use the process's code page; readings in Japanese mode are hiragana.
-    qputenv("ZAB_ANSI_CODEPAGE", "CP932");
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Readings in Japanese mode are hiragana.
+    return runWindowTests(argc, argv, "CP932");
 }

@@ -1,7 +1,6 @@
 // Export as vCard then import gives back the same destinations, groups and members; the export
 // is 4.0 text with CR LF lines of at most 75 octets; zabtool reaches both ends.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "../import/model_helpers.h"
 #include "../import/temp_folder.h"
+#include "../import/zabtool_run.h"
 #include "import/parser_driver.h"
 #include "import/vcard_parser.h"
 #include "import/vcard_writer.h"
@@ -96,23 +96,8 @@ TEST(VCardWriter, FoldsWithoutSplittingACharacter) {
                        std::string(9, 'b') + "\r\n");
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 ToolRun zabtool(const TempFolder& folder, const std::vector<std::string>& args) {
-    auto quoted = [](const std::string& text) {
-        std::string q = "'";
-        for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    std::string command = quoted(ZAB_BIN_DIR "/zabtool") + " --codepage CP932";
-    for (const auto& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted(folder.path("stdout")) + " 2>" + quoted(folder.path("stderr"));
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.read("stdout"), folder.read("stderr")};
+    return runZabtool(folder, "--codepage CP932", args);
 }
 
 TEST(VCardZabtool, ImportAndExport) {
