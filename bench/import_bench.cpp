@@ -10,9 +10,9 @@
 
 #include "addressbook/book.h"
 #include "addressbook/create_book.h"
-#include "import/csv_table.h"
-#include "import/legacy_parser.h"
-#include "import/parser_driver.h"
+#include "formats/common/csv_table.h"
+#include "formats/legacy/legacy_reader.h"
+#include "formats/parser_driver.h"
 #include "platform/utf16.h"
 
 #include "legacy_lines.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "import/legacy_parser.h"
-#include "import/vcard_parser.h"
+#include "formats/legacy/legacy_reader.h"
+#include "formats/vcard/vcard_reader.h"
 #include "platform/utf16.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "import/parser.h"
+#include "formats/parser.h"
 
 inline void checkHeldLinks(const Parser& parser) {
     const auto persons = parser.persons();

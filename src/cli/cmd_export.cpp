@@ -7,7 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
-#include "import/parser_driver.h"
+#include "formats/parser_driver.h"
 
 namespace cli {
 

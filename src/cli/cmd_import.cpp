@@ -8,10 +8,10 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
-#include "import/import_result.h"
-#include "import/mail_csv_parser.h"
-#include "import/parser_driver.h"
-#include "import/vcard_parser.h"
+#include "formats/import_result.h"
+#include "formats/mailcsv/mailcsv_reader.h"
+#include "formats/parser_driver.h"
+#include "formats/vcard/vcard_reader.h"
 #include "platform/utf16.h"
 
 namespace cli {

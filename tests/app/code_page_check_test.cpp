@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../ui/ui_test_support.h"
+#include "support/ui_test_support.h"
 #include "app/startup_values.h"
 #include "lang/lang.h"
 #include "ui/services/text_format.h"

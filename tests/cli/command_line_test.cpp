@@ -1,7 +1,7 @@
 // zabtool's argument splitting, the marker file rule and JSON texts.
 #include <gtest/gtest.h>
 
-#include "../file/test_files.h"
+#include "support/test_files.h"
 #include "cli/command_line.h"
 #include "cli/json_writer.h"
 #include "cli/startup.h"

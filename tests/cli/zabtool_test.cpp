@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../file/book_bytes.h"
+#include "support/book_bytes.h"
 #include "addressbook/file/book_file.h"
 #include "lang/lang.h"
-#include "zabtool_runner.h"
+#include "support/zabtool_runner.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "import/mail_csv_parser.h"
+#include "formats/mailcsv/mailcsv_reader.h"
 #include "lang/lang.h"
 #include "ui/services/qt_text.h"
 

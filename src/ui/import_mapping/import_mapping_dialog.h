@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "import/mail_csv_columns.h"
+#include "formats/mailcsv/mailcsv_columns.h"
 
 class Lang;
 class MailCsvParser;

@@ -11,8 +11,8 @@
 
 #include "addressbook/book.h"
 #include "addressbook/file/book_file.h"
-#include "import/mail_csv_parser.h"
-#include "import/parser_driver.h"
+#include "formats/mailcsv/mailcsv_reader.h"
+#include "formats/parser_driver.h"
 #include "ui/main_window/file_choice.h"
 #include "ui/help/help_service.h"
 #include "ui/services/message_service.h"

@@ -1,7 +1,7 @@
 #pragma once
 // After an import with rejected records: a short notice (CImportErrorDlg) that offers the
 // details, the list of rejected records (CErrorReportDlg).
-#include "import/import_result.h"
+#include "formats/import_result.h"
 #include "ui/reports/info_list_dialog.h"
 
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "import/import_result.h"
+#include "formats/import_result.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/help/help_service.h"
 #include "ui/services/message_service.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "import/kana_hiragana.h"
+#include "lang/kana_hiragana.h"
 #include "ui/services/qt_text.h"
 
 namespace ui {

@@ -1,0 +1,69 @@
+#include "formats/parser_driver.h"
+
+#include "formats/merge/book_add.h"
+#include "formats/merge/book_records.h"
+#include "formats/legacy/legacy_reader.h"
+#include "formats/mailcsv/mailcsv_reader.h"
+#include "formats/tamsin/tamsin_reader.h"
+#include "formats/vcard/vcard_reader.h"
+#include "formats/wrenlet/wrenlet_reader.h"
+
+std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
+    switch (selector) {
+    case 1: return std::make_unique<TamsinVekParser>(lang);
+    case 2: return std::make_unique<WrenletParser>(lang);
+    case 3: return std::make_unique<VCardParser>(lang);
+    case 4: return std::make_unique<MailCsvParser>(lang);
+    default:
+        return std::make_unique<LegacyParser>(lang);
+    }
+}
+
+ParserDriver::ParserDriver(int selector, const Lang* lang) : parser_(createParser(selector, lang)) {}
+
+ParserDriver::ParserDriver(std::unique_ptr<Parser> parser) : parser_(std::move(parser)) {}
+
+int ParserDriver::parse(const std::wstring& path) {
+    if (!parser_) return ParseCannotOpen;
+    int result = ParseCannotOpen;
+    try {
+        result = parser_->parse(path);
+    } catch (...) {
+        result = ParseCannotOpen;
+    }
+    if (result < ParseOk || result > ParseEmptyFile) result = ParseCannotOpen;
+    if (result == ParseCannotOpen) parser_->clearRecords();
+    return result;
+}
+
+ImportErrors ParserDriver::merge(addressbook::Book& book, int maxPersons, int maxGroups) {
+    if (!parser_) return {};
+    return mergeRecords(*parser_, book, maxPersons, maxGroups);
+}
+
+ImportErrors ParserDriver::mergeInto(addressbook::Book& book, int maxPersons, int maxGroups) {
+    if (!parser_) return {};
+    return addRecords(*parser_, book, maxPersons, maxGroups);
+}
+
+int ParserDriver::collect(const addressbook::Book& book) {
+    if (!parser_) return 2;
+    int result = 2;
+    try {
+        parser_->clearRecords();
+        collectRecords(book, *parser_);
+        result = parser_->compose();
+    } catch (...) {
+        return 2;
+    }
+    return result == 0 || result == 1 ? result : 2;
+}
+
+bool ParserDriver::write(const std::wstring& path) {
+    if (!parser_) return false;
+    try {
+        return parser_->write(path);
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,3 +1,0 @@
-#include "../ui/window_tests_main.h"
-
-int main(int argc, char** argv) { return runWindowTests(argc, argv, nullptr); }
