@@ -1,5 +1,6 @@
 // zabtool export: write a book as legacy CSV or as vCard, as the editor's export does.
 #include <iostream>
+#include <optional>
 
 #include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
@@ -7,12 +8,13 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
+#include "formats/format_kind.h"
 #include "formats/parser_driver.h"
 
 namespace cli {
 
 int runExport(const Options& options, const std::vector<std::string>& args) {
-    int selector = 0;
+    FormatKind kind = FormatKind::Legacy;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string format;
@@ -25,8 +27,10 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
             positional.push_back(args[i]);
             continue;
         }
-        if (format != "legacy" && format != "vcard") throw UsageError("--format takes legacy or vcard, not '" + format + "'");
-        selector = format == "vcard" ? 3 : 0;
+        const std::optional<FormatKind> named = formatKindNamed(format);
+        if (named != FormatKind::Legacy && named != FormatKind::VCard)
+            throw UsageError("--format takes legacy or vcard, not '" + format + "'");
+        kind = *named;
     }
     if (positional.size() != 2) throw UsageError("export takes BOOK and FILE");
     const std::wstring source = bookPath(positional[0]);
@@ -41,7 +45,7 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
     }
     if (refuseLeftOut(options, positional[0], report, "the export would leave them out")) return kLeftOutStatus;
 
-    ParserDriver driver(selector, session.lang.get());
+    ParserDriver driver(kind, session.lang.get());
     switch (driver.collect(*book)) {
     case 0: break;
     case 1: std::cerr << "zabtool: warning: commas were removed from values\n"; break;

@@ -1,6 +1,6 @@
 // zabtool import: parse a foreign file and merge it into a new book, as the editor's import does.
 #include <iostream>
-#include <map>
+#include <optional>
 
 #include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/startup.h"
+#include "formats/format_kind.h"
 #include "formats/import_result.h"
 #include "formats/mailcsv/mailcsv_reader.h"
 #include "formats/parser_driver.h"
@@ -18,7 +19,7 @@ namespace cli {
 namespace {
 
 struct ImportArguments {
-    int selector = 0;
+    FormatKind format = FormatKind::Legacy;
     std::string formatName = "legacy";
     std::string source;
     std::string book;
@@ -27,13 +28,10 @@ struct ImportArguments {
     bool into = false;
 };
 
-int selectorOf(const std::string& format) {
-    static const std::map<std::string, int> selectors = {
-        {"legacy", 0}, {"tamsin", 1}, {"wrenlet", 2}, {"vcard", 3}, {"csv", 4}};
-    auto it = selectors.find(format);
-    if (it == selectors.end())
-        throw UsageError("--format takes legacy, tamsin, wrenlet, vcard or csv, not '" + format + "'");
-    return it->second;
+FormatKind formatOf(const std::string& name) {
+    const std::optional<FormatKind> kind = formatKindNamed(name);
+    if (!kind) throw UsageError("--format takes legacy, tamsin, wrenlet, vcard or csv, not '" + name + "'");
+    return *kind;
 }
 
 // "HEADER=KEY": the header may itself hold '=', the key never does.
@@ -53,10 +51,10 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
         if (arg == "--format") {
             if (i + 1 >= args.size()) throw UsageError("--format needs a format name");
             parsed.formatName = args[++i];
-            parsed.selector = selectorOf(parsed.formatName);
+            parsed.format = formatOf(parsed.formatName);
         } else if (arg.rfind("--format=", 0) == 0) {
             parsed.formatName = arg.substr(9);
-            parsed.selector = selectorOf(parsed.formatName);
+            parsed.format = formatOf(parsed.formatName);
         } else if (arg == "--intl-prefix" || arg.rfind("--intl-prefix=", 0) == 0) {
             if (arg == "--intl-prefix" && i + 1 >= args.size()) throw UsageError("--intl-prefix needs digits");
             parsed.intlPrefix = arg == "--intl-prefix" ? args[++i] : arg.substr(14);
@@ -74,8 +72,8 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
         }
     }
     if (positional.size() != 2) throw UsageError("import takes SOURCE and BOOK");
-    if (!parsed.intlPrefix.empty() && parsed.selector != 3) throw UsageError("--intl-prefix goes with --format vcard");
-    if (!parsed.columnFields.empty() && parsed.selector != 4) throw UsageError("--map needs --format csv");
+    if (!parsed.intlPrefix.empty() && parsed.format != FormatKind::VCard) throw UsageError("--intl-prefix goes with --format vcard");
+    if (!parsed.columnFields.empty() && parsed.format != FormatKind::MailCsv) throw UsageError("--map needs --format csv");
     parsed.source = positional[0];
     parsed.book = positional[1];
     return parsed;
@@ -117,7 +115,7 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
     const std::wstring target = bookPath(parsed.book);
     const Session session = startSession(options);
 
-    ParserDriver driver(parsed.selector, session.lang.get());
+    ParserDriver driver(parsed.format, session.lang.get());
     if (!driver.hasParser()) {
         std::cerr << "zabtool: the " << parsed.formatName << " format is not available yet\n";
         return kUsageError;

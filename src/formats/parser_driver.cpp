@@ -8,18 +8,20 @@
 #include "formats/vcard/vcard_reader.h"
 #include "formats/wrenlet/wrenlet_reader.h"
 
-std::unique_ptr<Parser> createParser(int selector, const Lang* lang) {
-    switch (selector) {
-    case 1: return std::make_unique<TamsinVekParser>(lang);
-    case 2: return std::make_unique<WrenletParser>(lang);
-    case 3: return std::make_unique<VCardParser>(lang);
-    case 4: return std::make_unique<MailCsvParser>(lang);
-    default:
-        return std::make_unique<LegacyParser>(lang);
+std::unique_ptr<Parser> createParser(FormatKind kind, const Lang* lang) {
+    switch (kind) {
+    case FormatKind::Tamsin: return std::make_unique<TamsinVekParser>(lang);
+    case FormatKind::Wrenlet: return std::make_unique<WrenletParser>(lang);
+    case FormatKind::VCard: return std::make_unique<VCardParser>(lang);
+    case FormatKind::MailCsv: return std::make_unique<MailCsvParser>(lang);
+    case FormatKind::Legacy: break;
     }
+    return std::make_unique<LegacyParser>(lang);
 }
 
-ParserDriver::ParserDriver(int selector, const Lang* lang) : parser_(createParser(selector, lang)) {}
+ParserDriver::ParserDriver(FormatKind kind, const Lang* lang) : parser_(createParser(kind, lang)) {}
+
+ParserDriver::ParserDriver(int selector, const Lang* lang) : ParserDriver(formatKindOfSelector(selector), lang) {}
 
 ParserDriver::ParserDriver(std::unique_ptr<Parser> parser) : parser_(std::move(parser)) {}
 

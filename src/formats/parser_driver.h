@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/format_kind.h"
 #include "formats/import_result.h"
 #include "formats/parser.h"
 
@@ -11,13 +12,13 @@ namespace addressbook {
 class Book;
 }
 
-// The parser of a format selector: 0 (and any unknown value) the legacy CSV, 1 the sectioned and
-// tagged lists, 2 the header-mapped list, 3 vCard, 4 a mail client's CSV. Null for a format this
-// build cannot read; callers check.
-std::unique_ptr<Parser> createParser(int selector, const Lang* lang);
+// The parser of a format. Null for a format this build cannot read; callers check.
+std::unique_ptr<Parser> createParser(FormatKind kind, const Lang* lang);
 
 class ParserDriver {
 public:
+    ParserDriver(FormatKind kind, const Lang* lang);
+    // The fax driver's selector: 0 (and any unknown value) the legacy CSV, 1 to 4 as FormatKind.
     ParserDriver(int selector, const Lang* lang);
     explicit ParserDriver(std::unique_ptr<Parser> parser);
 

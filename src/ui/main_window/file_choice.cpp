@@ -30,7 +30,7 @@ std::vector<std::wstring> exportDescriptions(const Lang* lang) {
     return {text(lang, L"file_mask_legacy"), text(lang, L"file_mask_vcard")};
 }
 
-int exportFormatKind(int filterIndex) { return filterIndex == 2 ? 3 : 0; }
+FormatKind exportFormatKind(int filterIndex) { return filterIndex == 2 ? FormatKind::VCard : FormatKind::Legacy; }
 
 std::vector<std::wstring> importDescriptions(const Lang* lang) {
     std::vector<std::wstring> descriptions{text(lang, L"file_mask_legacy"), text(lang, L"file_mask_tamsin")};
@@ -41,16 +41,14 @@ std::vector<std::wstring> importDescriptions(const Lang* lang) {
     return descriptions;
 }
 
-int importFormatKind(int filterIndex, bool vekEntryPresent) {
-    switch (filterIndex) {
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return vekEntryPresent ? 1 : 2;
-        case 4: return vekEntryPresent ? 2 : 3;
-        case 5: return vekEntryPresent ? 3 : 4;
-        case 6: return vekEntryPresent ? 4 : 0;
-        default: return 0;
-    }
+FormatKind importFormatKind(int filterIndex, bool vekEntryPresent) {
+    // The filters in the order importDescriptions lists them; the tagged list's own entry, when
+    // there is one, reads with the sectioned list's parser.
+    std::vector<FormatKind> kinds{FormatKind::Legacy, FormatKind::Tamsin};
+    if (vekEntryPresent) kinds.push_back(FormatKind::Tamsin);
+    kinds.insert(kinds.end(), {FormatKind::Wrenlet, FormatKind::VCard, FormatKind::MailCsv});
+    if (filterIndex < 1 || filterIndex > static_cast<int>(kinds.size())) return FormatKind::Legacy;
+    return kinds[static_cast<std::size_t>(filterIndex - 1)];
 }
 
 QStringList nameFilters(const std::vector<std::wstring>& descriptions, const std::wstring& extension) {

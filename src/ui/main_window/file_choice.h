@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_kind.h"
 #include "ui/services/file_dialog_service.h"
 
 class Lang;
@@ -20,12 +21,12 @@ FileChoice fileChoice(FileChoice::Mode mode, std::vector<std::wstring> descripti
 std::vector<std::wstring> importDescriptions(const Lang* lang);
 // Whether the import filter list holds the tagged list's own entry.
 bool importListHasVekEntry(const Lang* lang);
-// The parser selector of the chosen import filter (1-based).
-int importFormatKind(int filterIndex, bool vekEntryPresent);
+// The format of the chosen import filter (1-based).
+FormatKind importFormatKind(int filterIndex, bool vekEntryPresent);
 
-// The filters of the export target, legacy CSV and vCard, and the parser selector of the chosen one.
+// The filters of the export target, legacy CSV and vCard, and the format of the chosen one.
 std::vector<std::wstring> exportDescriptions(const Lang* lang);
-int exportFormatKind(int filterIndex);
+FormatKind exportFormatKind(int filterIndex);
 
 // Qt name filters: a description that already ends in a "(...)" pattern is taken as it is,
 // any other gets " (*.extension)" appended.

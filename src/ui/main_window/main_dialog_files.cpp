@@ -164,7 +164,7 @@ bool CAddressBookEditorDlg::importIntoNewBook() {
     ui::FileChoice source = ui::fileChoice(ui::FileChoice::Mode::Open, ui::importDescriptions(wording_), L"csv");
     source.mustExist = true;  // an import has nothing to create
     if (!services_.files->choose(this, source) || source.path.empty()) return false;
-    const int kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
+    const FormatKind kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
     ParserDriver driver(kind, wording_);
     // Columns of a mail client's CSV that no header names are for the user to map.
     auto* mailCsv = dynamic_cast<MailCsvParser*>(driver.parser());

@@ -65,7 +65,7 @@ TEST_F(ImportIntoOpenBook, AddsToTheOpenBookKeepingWhatItHolds) {
     auto d = open(first);
     ASSERT_TRUE(d);
     const unsigned taroId = d->book()->persons()[0]->address(100)->id();
-    ASSERT_EQ(ui::importFormatKind(mailCsvFilter(), ui::importListHasVekEntry(f.lang())), 4);
+    ASSERT_EQ(ui::importFormatKind(mailCsvFilter(), ui::importListHasVekEntry(f.lang())), FormatKind::MailCsv);
 
     choices->answers = {{csv, mailCsvFilter()}};
     f.messages->answers = {ui::IdYes};

@@ -107,7 +107,7 @@ TEST(FileChoice, ImportFiltersDropTheTaggedEntryWhenItsTextEqualsTheSectionedOne
                          Case{6, true, 4}, Case{1, false, 0}, Case{2, false, 1}, Case{3, false, 2},
                          Case{4, false, 3}, Case{5, false, 4}, Case{0, true, 0}, Case{6, false, 0},
                          Case{7, true, 0}, Case{-1, true, 0}}) {
-        EXPECT_EQ(ui::importFormatKind(c.index, c.vek), c.kind) << c.index << " " << c.vek;
+        EXPECT_EQ(static_cast<int>(ui::importFormatKind(c.index, c.vek)), c.kind) << c.index << " " << c.vek;
     }
 }
 
