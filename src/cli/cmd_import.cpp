@@ -30,7 +30,7 @@ struct ImportArguments {
 
 FormatKind formatOf(const std::string& name) {
     const std::optional<FormatKind> kind = formatKindNamed(name);
-    if (!kind) throw UsageError("--format takes legacy, tamsin, wrenlet, vcard or csv, not '" + name + "'");
+    if (!kind) throw UsageError("--format takes legacy, tamsin, wrenlet, vcard or mailcsv (csv), not '" + name + "'");
     return *kind;
 }
 
@@ -73,7 +73,7 @@ ImportArguments importArguments(const std::vector<std::string>& args) {
     }
     if (positional.size() != 2) throw UsageError("import takes SOURCE and BOOK");
     if (!parsed.intlPrefix.empty() && parsed.format != FormatKind::VCard) throw UsageError("--intl-prefix goes with --format vcard");
-    if (!parsed.columnFields.empty() && parsed.format != FormatKind::MailCsv) throw UsageError("--map needs --format csv");
+    if (!parsed.columnFields.empty() && parsed.format != FormatKind::MailCsv) throw UsageError("--map needs --format mailcsv");
     parsed.source = positional[0];
     parsed.book = positional[1];
     return parsed;

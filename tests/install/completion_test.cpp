@@ -59,7 +59,7 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
         {"zabtool --lines domestic dump ", {"B.ZAB", "a.zab", "sub"}},
         {"zabtool dump a.zab ", {}},
         {"zabtool new ", {"B.ZAB", "a.zab", "sub"}},
-        {"zabtool import --format ", {"csv", "legacy", "tamsin", "vcard", "wrenlet"}},
+        {"zabtool import --format ", {"csv", "legacy", "mailcsv", "tamsin", "vcard", "wrenlet"}},
         {"zabtool import --format=v", {"vcard"}, true},
         {"zabtool import --", {"--format", "--intl-prefix", "--into", "--map"}},
         {"zabtool import --format csv --map Name=0 no", {"notes.txt"}},

@@ -42,6 +42,15 @@ TEST_F(ZabtoolMailCsv, MapSetsAndOverridesColumns) {
     EXPECT_EQ(book->groups()[0]->members().count(), 1u);
 }
 
+TEST_F(ZabtoolMailCsv, MailcsvIsTheFormatsNameAndCsvItsAlias) {
+    folder.write("in.csv", "Name,Fax\nAnn,0123\n");
+    for (const std::string name : {"mailcsv", "csv"}) {
+        const ToolRun run = zabtool(folder, {"import", "--format=" + name, folder.path("in.csv"), folder.path(name + ".zab")});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(loaded(folder, name + ".zab")->persons().count(), 1u) << name;
+    }
+}
+
 TEST_F(ZabtoolMailCsv, UnknownHeadersWithoutMapAreRefused) {
     folder.write("in.csv", "Kunde;Telefax\nAnn;0123\n");
     const ToolRun run = zabtool(folder, {"import", "--format", "csv", folder.path("in.csv"), folder.path("b.zab")});
