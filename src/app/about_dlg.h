@@ -1,4 +1,5 @@
 #pragma once
+// CAboutDlg.
 // The About box: the editor's version and copyright from its own version block, then the licence
 // notice of the JSON library the catalogue is read with.
 #include <QDialog>

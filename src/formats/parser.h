@@ -1,6 +1,7 @@
 #pragma once
 // The interface every foreign format implements: a file becomes neutral records (PersonInfo,
 // GroupInfo) linked by membership; the legacy format also turns records back into a file.
+// README.md beside this file names each format and its folder, and lists what adding one takes.
 #include <array>
 #include <cstddef>
 #include <cstdint>

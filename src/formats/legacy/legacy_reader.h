@@ -1,4 +1,5 @@
 #pragma once
+// LegacyParser: reads the legacy CSV list; its export half is in legacy_writer.cpp.
 // The legacy CSV address book: one destination per line, 18 columns, no header. Read by parse;
 // written by compose and write for the export.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// MailCsvParser: the "mailcsv" format.
 // Contacts exported by mail clients and spreadsheets as CSV with a header row (Outlook, Google
 // Contacts, Thunderbird, generic sheets). The header decides each column's field; callers may
 // override a column by its header name, or replace the whole mapping after reading (the editor's

@@ -1,4 +1,5 @@
 #pragma once
+// TamsinVekParser: the "tamsin" format, both the sectioned and the tagged list.
 // The address lists of two older sibling products. One is a sectioned CSV in two versions whose
 // version marks and section markers are catalogue texts; the other is a tagged CSV (version 3)
 // whose header names its columns with tags such as "<name>". The first lines tell them apart.

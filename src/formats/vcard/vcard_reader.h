@@ -1,4 +1,5 @@
 #pragma once
+// VCardParser: the "vcard" format.
 // vCard files (2.1, 3.0 and 4.0, any mix of cards and versions in one file): what mail clients,
 // phones and web mail export. Read by parse and parseBytes; written as 4.0 by compose and write.
 #include <string>

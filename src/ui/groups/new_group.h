@@ -1,4 +1,5 @@
 #pragma once
+// NewGroup.
 // The small dialog in which a group gets its name and phonetic reading: a new group, or a new
 // name for an existing one. It returns Accepted only after the book was changed.
 #include <QDialog>

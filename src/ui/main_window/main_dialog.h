@@ -1,4 +1,5 @@
 #pragma once
+// CAddressBookEditorDlg.
 // The editor's main window: the open book, its destinations in a sortable list with a new-entry
 // row on top, and the block of fields that adds, updates and deletes one destination.
 #include <QDialog>

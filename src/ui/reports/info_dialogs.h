@@ -1,4 +1,5 @@
 #pragma once
+// CPersonInfoDlg and CGroupInfoDlg.
 // Read-only views of one destination (double-click in a destination list) and of one group.
 #include "ui/reports/info_list_dialog.h"
 

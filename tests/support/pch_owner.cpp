@@ -1,0 +1,2 @@
+// Builds the precompiled headers that the test suites reuse; it runs no test.
+int main() { return 0; }
