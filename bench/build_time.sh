@@ -16,7 +16,8 @@ clean_test() {  # commit label
   rm -rf "$tree" && git clone -q "$root" "$tree" && git -C "$tree" checkout -q "$1"
   local start end times user sys
   start=$(date +%s.%N)
-  times=$( { /usr/bin/time -f "%U %S" "$tree/test" >/dev/null 2>&1; } 2>&1 | tail -1)
+  /usr/bin/time -o "$work/time" -f "%U %S" "$tree/test" >"$work/$2.log" 2>&1 || echo "$2: ./test failed, see $work/$2.log"
+  times=$(tail -1 "$work/time")
   end=$(date +%s.%N)
   read -r user sys <<<"$times"
   printf '%-7s wall %7.1f s   cpu %7.1f s\n' "$2" "$(echo "$end - $start" | bc)" "$(echo "$user + $sys" | bc)"
