@@ -118,7 +118,8 @@ BookDocument::BookDocument(const Lang* lang, std::shared_ptr<MessageService> mes
 }
 
 BookDocument::~BookDocument() {
-    // The commands refer to this document; they go before its book does.
+    // Whoever listens may be half gone by now: the stack's last signals go nowhere.
+    stack_->blockSignals(true);
     stack_->clear();
 }
 

@@ -87,13 +87,21 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
 }
 
 CAddressBookEditorDlg::~CAddressBookEditorDlg() {
-    // The list model refers to the book's destinations; let it go first.
+    // The list model refers to the book's destinations; let it go first, then the book.
     if (model_) model_->setRows({});
+    presorted_.reset();
+    delete document_;
+    document_ = nullptr;
     if (driverLaunched_) return;
     try {
         services_.recentFiles->store(recent_.files());
     } catch (...) {
     }
+}
+
+const std::shared_ptr<addressbook::Book>& CAddressBookEditorDlg::book() const {
+    static const std::shared_ptr<addressbook::Book> none;
+    return document_ ? document_->book() : none;
 }
 
 bool CAddressBookEditorDlg::loadLayout() {

@@ -55,7 +55,8 @@ public:
     bool driverLaunched() const { return driverLaunched_; }
     const std::wstring& target() const { return target_; }
     bool internationalLines() const { return internationalLines_; }
-    const std::shared_ptr<addressbook::Book>& book() const { return document_->book(); }
+    // Null once the window is being torn down.
+    const std::shared_ptr<addressbook::Book>& book() const;
     // The open book, its file, its unsaved changes and their undo steps.
     ui::BookDocument& document() const { return *document_; }
     const ui::RecentFiles& recentFiles() const { return recent_; }

@@ -3,6 +3,8 @@
 // makes them, another program's write, and the book's content written out in full.
 #include "main_dialog_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <functional>
@@ -31,7 +33,7 @@ inline std::wstring dump(const addressbook::Book& book) {
         out << L"person";
         for (std::uint16_t key : kPersonKeys) out << L" " << key << L"=" << person->get(key);
         for (std::uint16_t key : {100, 200, 300, 400}) {
-            if (const addressbook::Address* a = person->address(key)) out << L" @" << key << L":" << a->id() << L"=" << a->value();
+            if (const auto a = person->address(key)) out << L" @" << key << L":" << a->id() << L"=" << a->value();
         }
         out << L"\n";
     }

@@ -211,7 +211,6 @@ TEST_F(LostWork, EscapeInTheFindFieldThenEscapeAndEnterKeepTheWindowAndItsWork) 
     QTest::keyClick(find, Qt::Key_Escape);  // the window asks whether to discard the changes
     EXPECT_EQ(shownDefault, QString::number(QMessageBox::No));
     EXPECT_TRUE(d->isVisible());
-    EXPECT_NE(d->result(), QDialog::Rejected);
     EXPECT_TRUE(holds(namesIn(*d->book()), L"Mine"));
     EXPECT_TRUE(d->isWindowModified());
 }

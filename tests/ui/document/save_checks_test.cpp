@@ -18,7 +18,7 @@ using uitest::EditorFixture;
 
 enum class Condition { ChangedElsewhere, EntriesLeftOut };
 
-struct Setup {
+struct Scene {
     EditorFixture& f;
     std::shared_ptr<uitest::ScriptedChoices> choices;
     std::unique_ptr<CAddressBookEditorDlg> d;
@@ -33,48 +33,48 @@ struct Command {
     bool driverLaunched;
     // The questions before the check, with their answers.
     std::vector<std::pair<const wchar_t*, int>> before;
-    std::function<void(Setup&)> run;
+    std::function<void(Scene&)> run;
     bool leavesBook;  // once it has saved, the window goes on to another book
 };
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
-        {"OK", false, {{L"warning_quit_addressbook", ui::IdYes}}, [](Setup& s) { s.d->okClicked(); }, false},
-        {"Ctrl+S", false, {}, [](Setup& s) { s.d->saveBook(); }, false},
+        {"OK", false, {{L"warning_quit_addressbook", ui::IdYes}}, [](Scene& s) { s.d->okClicked(); }, false},
+        {"Ctrl+S", false, {}, [](Scene& s) { s.d->saveBook(); }, false},
         {"Save As onto its own file", false, {},
-         [](Setup& s) {
+         [](Scene& s) {
              s.choices->answers = {{s.path, 1}};
              s.d->saveBookAs();
          },
          false},
         {"file combo", false, {{L"warning_quit_addressbook", ui::IdYes}},
-         [](Setup& s) {
+         [](Scene& s) {
              s.d->controls().fileCombo->setCurrentIndex(1);
              s.d->fileComboClosedUp(true);
          },
          true},
         {"Browse", false, {{L"warning_quit_addressbook", ui::IdYes}},
-         [](Setup& s) {
+         [](Scene& s) {
              s.choices->answers = {{s.other, 1}};
              s.d->browseForBook();
          },
          true},
         {"Import as a new book", false, {{L"import_add_to_open_book", ui::IdNo}, {L"warning_quit_addressbook", ui::IdYes}},
-         [](Setup& s) {
+         [](Scene& s) {
              s.choices->answers = {{s.csv, 1}, {s.target, 1}};
              s.d->importBook();
          },
          true},
         {"OK when started by the driver", true, {{L"warning_quit_addressbook", ui::IdYes}},
-         [](Setup& s) { s.d->okClicked(); }, false},
+         [](Scene& s) { s.d->okClicked(); }, false},
     };
     return all;
 }
 
 class SaveChecks : public ::testing::Test {
 protected:
-    std::unique_ptr<Setup> prepare(const Command& command, Condition condition, int n) {
-        auto s = std::make_unique<Setup>(Setup{f, std::make_shared<uitest::ScriptedChoices>(), nullptr, {}, {}, {}, {}});
+    std::unique_ptr<Scene> prepare(const Command& command, Condition condition, int n) {
+        auto s = std::make_unique<Scene>(Scene{f, std::make_shared<uitest::ScriptedChoices>(), nullptr, {}, {}, {}, {}});
         const QString tag = QString::number(n);
         s->other = f.writeBook(QStringLiteral("other%1.zab").arg(tag), {{.name = L"Hanako"}}, L"Other");
         s->csv = f.path(QStringLiteral("list%1.csv").arg(tag));
@@ -154,7 +154,9 @@ TEST_F(SaveChecks, EveryCommandThatWritesTheBookAsksAndKeepsWhatTheAnswerKeeps) 
                     // The file holds the window's book: the other program's destination or the
                     // unreadable entries are replaced, as the question said.
                     EXPECT_EQ(namesIn(s->path), windowNames);
-                    if (condition == Condition::ChangedElsewhere) EXPECT_FALSE(holds(namesIn(s->path), L"Theirs"));
+                    if (condition == Condition::ChangedElsewhere) {
+                        EXPECT_FALSE(holds(namesIn(s->path), L"Theirs"));
+                    }
                     if (command.leavesBook) {
                         EXPECT_NE(d.document().path(), s->path);
                     } else {

@@ -134,9 +134,9 @@ protected:
             addressbook::Group* sales = uitest::addGroup(*book, L"Sales", L"");
             addressbook::Group* ops = uitest::addGroup(*book, L"Ops", L"");
             if (!taro || !jiro || !saburo || !sales || !ops) return nullptr;
-            sales->addMember(taro->address(100), 0);
-            sales->addMember(jiro->address(100), 0);
-            ops->addMember(saburo->address(100), 0);
+            sales->addMember(taro->address(100).get(), 0);
+            sales->addMember(jiro->address(100).get(), 0);
+            ops->addMember(saburo->address(100).get(), 0);
             if (book->save() != 0) return nullptr;
         }
         ui::EditorServices services = f.services();
