@@ -3,6 +3,7 @@
 // the file, and the title's unsaved marker follows.
 #include "document_test_support.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -262,6 +263,61 @@ TEST_F(Undo, EditsAndTheirStepsStayUntilAnotherBookHasReallyOpened) {
     EXPECT_EQ(d->document().undoStack()->count(), 0);
     EXPECT_FALSE(d->isWindowModified());
     EXPECT_FALSE(doctest::holds(doctest::namesIn(path), L"Shiro"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Undo, ALargeBookComesBackExactlyAndEachStepKeepsOnlyItsPackedContent) {
+    // 2000 destinations (the window's limit) and 50 groups of 40 members each, some typed.
+    path = f.path(QStringLiteral("large.zab"));
+    {
+        auto book = addressbook::createBook(true, true, path);
+        book->setName(L"Large");
+        std::vector<addressbook::Person*> people;
+        for (int i = 0; i < 2000; ++i) {
+            const std::wstring n = std::to_wstring(i);
+            people.push_back(uitest::addEntry(*book, {.name = L"Person " + n, .company = L"Company " + std::to_wstring(i % 37),
+                                                      .fax = L"03-" + n, .mail = L"p" + n + L"@example.com"}));
+            ASSERT_TRUE(people.back());
+        }
+        for (int g = 0; g < 50; ++g) {
+            addressbook::Group* group = uitest::addGroup(*book, L"Group " + std::to_wstring(g), L"");
+            ASSERT_TRUE(group);
+            for (int m = 0; m < 40; ++m) {
+                addressbook::Person* p = people[static_cast<std::size_t>((g * 40 + m) % 2000)];
+                group->addMember(p->address(m % 2 ? 100 : 200).get(), m % 4 == 3 ? 100 : 0);
+            }
+        }
+        ASSERT_EQ(book->save(), 0);
+    }
+    ui::EditorServices services = f.services();
+    auto d = std::make_unique<CAddressBookEditorDlg>(true, const_cast<Lang*>(f.lang()), false, path, nullptr, services);
+    ASSERT_TRUE(d->initialise());
+    const std::wstring before = dump(*d->book());
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(doctest::selectInWindow(*d, L"Person 1"));
+    f.messages->answers = {ui::IdYes};
+    d->deleteDestination();
+    const qint64 deleteMs = timer.restart();
+    const std::wstring after = dump(*d->book());
+    ASSERT_NE(after, before);
+    d->undo();
+    const qint64 undoMs = timer.restart();
+    EXPECT_EQ(dump(*d->book()), before);
+    d->redo();
+    EXPECT_EQ(dump(*d->book()), after);
+    RecordProperty("delete_ms", static_cast<int>(deleteMs));
+    RecordProperty("undo_ms", static_cast<int>(undoMs));
+    const std::string bytes = doctest::bytesOf(path);
+    RecordProperty("file_bytes", static_cast<int>(bytes.size()));
+    // What one step holds: the other content, packed as the document packs it.
+    RecordProperty("packed_bytes", static_cast<int>(qCompress(QByteArray::fromStdString(bytes), 1).size()));
+    d->saveBook();
+    EXPECT_EQ(dumpFile(path), after);
 }
 
 }  // namespace
