@@ -258,7 +258,9 @@ bool BookDocument::change(const QString& text, const std::function<bool()>& edit
     try {
         changed = edit();
     } catch (...) {
-        restore(before);
+        // Whatever the edit did before it failed is kept as a step: it shows as unsaved and undo
+        // takes it back, while the objects the caller holds stay valid.
+        stack_->push(new SnapshotCommand(*this, text, std::move(before)));
         throw;
     }
     if (!changed) return false;

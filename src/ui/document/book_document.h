@@ -70,7 +70,8 @@ public:
     bool reload();
 
     // Runs edit on the book as one step that undo takes back; edit answers whether it changed
-    // the book. An edit that throws is taken back and the exception passed on.
+    // the book. An edit that throws is a step too (it may have changed part of the book), and the
+    // exception is passed on.
     bool change(const QString& text, const std::function<bool()>& edit);
     // Sets the book's name; consecutive renames are one undo step. The model's verdict.
     int rename(const std::wstring& name);
