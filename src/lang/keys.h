@@ -72,6 +72,10 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"mailcsv_field_name", L"mailcsv_field_name_reading", L"mailcsv_field_other_fax",
     L"mailcsv_field_phone_type", L"mailcsv_field_phone_value", L"warning_import_duplicate",
     L"warning_import_duplicate_group",
+    // Undo, Save As and Reload in the main window.
+    L"btn_undo", L"btn_redo", L"btn_save_as", L"btn_reload", L"warning_reload_discards",
+    L"undo_add_destination", L"undo_update_destination", L"undo_delete_destination", L"undo_group_change",
+    L"undo_import", L"undo_book_name",
 });
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".

@@ -383,7 +383,10 @@ void EditGroupDialog::deleteGroup() {
         const std::wstring question = ui::formatWithText(text(L"warning_delete_group"), group->get(1000));
         if (!confirmed(warnText(L"dialog_warning", question, kConfirmStyle))) return;
         memberModel_->clear();  // its rows belong to the group about to go
-        book_->removeGroup(group);
+        context_.apply([this, group] {
+            book_->removeGroup(group);
+            return true;
+        });
         fillGroupList();
         refreshMembers();
     });
@@ -399,7 +402,7 @@ void EditGroupDialog::addMember() {
             warn(L"dialog_warning", L"warning_already_set_member", ui::MessageStyle::Warning);
             return;
         }
-        group->addMember(candidate, type);
+        context_.apply([group, candidate, type] { return group->addMember(candidate, type); });
         refreshMembers();
     });
 }
@@ -410,7 +413,10 @@ void EditGroupDialog::removeMember() {
         addressbook::Address* member = memberModel_->addressAt(selectedRow(controls_.memberList));
         if (!group || !member) return;
         memberModel_->clear();  // the entry may be destroyed with its removal
-        group->removeMember(member);
+        context_.apply([group, member] {
+            group->removeMember(member);
+            return true;
+        });
         refreshMembers();
     });
 }

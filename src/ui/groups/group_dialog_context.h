@@ -25,6 +25,11 @@ struct GroupDialogContext {
     std::function<void(const std::wstring& topic)> showHelp;
     // Code page of the 64-byte name limit; empty: the process's ANSI code page.
     std::string codePage;
+    // Runs one change of the book (which answers whether it changed anything) so that the
+    // opener can take it back. Null: the change is simply made.
+    std::function<bool(const std::function<bool()>& edit)> change;
+
+    bool apply(const std::function<bool()>& edit) const { return change ? change(edit) : edit(); }
 
     void pushHelpContext(int value) const {
         if (helpContexts) helpContexts->push_back(value);

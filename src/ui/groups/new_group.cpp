@@ -134,8 +134,7 @@ void NewGroup::ok() {
 }
 
 bool NewGroup::commit(const std::shared_ptr<addressbook::editable::Group>& copy) {
-    if (group_) return group_->assign(copy);
-    return book_->addGroup(copy);
+    return context_.apply([this, &copy] { return group_ ? group_->assign(copy) : book_->addGroup(copy); });
 }
 
 void NewGroup::showHelp() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/main_window/book_on_disk.h"
+#include "ui/document/book_on_disk.h"
 
 namespace addressbook {
 class Book;

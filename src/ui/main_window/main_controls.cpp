@@ -58,6 +58,10 @@ bool MainControls::bind(QWidget* root, bool westernLayout) {
     find(root, destinationList, "destinationList", complete);
     filterEdit = root->findChild<QLineEdit*>(QStringLiteral("filterEdit"));
     filterCount = root->findChild<QLabel*>(QStringLiteral("filterCount"));
+    undoButton = root->findChild<QPushButton*>(QStringLiteral("undoButton"));
+    redoButton = root->findChild<QPushButton*>(QStringLiteral("redoButton"));
+    saveAsButton = root->findChild<QPushButton*>(QStringLiteral("saveAsButton"));
+    reloadButton = root->findChild<QPushButton*>(QStringLiteral("reloadButton"));
     find(root, addButton, "addButton", complete);
     find(root, updateButton, "updateButton", complete);
     find(root, deleteButton, "deleteButton", complete);

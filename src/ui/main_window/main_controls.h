@@ -32,6 +32,10 @@ struct MainControls {
     QPushButton* editGroupsButton = nullptr;
     QPushButton* importButton = nullptr;
     QPushButton* exportButton = nullptr;
+    QPushButton* undoButton = nullptr;       // optional: takes back the last change of the book
+    QPushButton* redoButton = nullptr;       // optional
+    QPushButton* saveAsButton = nullptr;     // optional
+    QPushButton* reloadButton = nullptr;     // optional: reads the book's file again
     QGroupBox* destinationGroup = nullptr;
     QLabel* nameLabel = nullptr;
     QLineEdit* nameEdit = nullptr;

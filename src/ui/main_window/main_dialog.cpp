@@ -60,6 +60,8 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
       internationalLines_(ui::internationalLinesFromMarker(services_.markerFile)),
       form_(wording, choicesFor(wording, westernLayout, internationalLines_)) {
     services_.files = std::make_shared<ui::StartInBookFolder>(services_.files, [this] { return recent_.first(); });
+    document_ = new ui::BookDocument(wording_, services_.messages, this, nonJapanese(), internationalLines_);
+    document_->setParent(this);
     setWindowTitle(ui::toQString(text(L"dialog_addressbook")));
     if (QFile::exists(ui::iconPath(kIconId))) setWindowIcon(QIcon(ui::iconPath(kIconId)));
     setSizeGripEnabled(true);
@@ -85,13 +87,21 @@ CAddressBookEditorDlg::CAddressBookEditorDlg(bool westernLayout, Lang* wording, 
 }
 
 CAddressBookEditorDlg::~CAddressBookEditorDlg() {
-    // The list model refers to the book's destinations; let it go first.
+    // The list model refers to the book's destinations; let it go first, then the book.
     if (model_) model_->setRows({});
+    presorted_.reset();
+    delete document_;
+    document_ = nullptr;
     if (driverLaunched_) return;
     try {
         services_.recentFiles->store(recent_.files());
     } catch (...) {
     }
+}
+
+const std::shared_ptr<addressbook::Book>& CAddressBookEditorDlg::book() const {
+    static const std::shared_ptr<addressbook::Book> none;
+    return document_ ? document_->book() : none;
 }
 
 bool CAddressBookEditorDlg::loadLayout() {
@@ -142,11 +152,13 @@ bool CAddressBookEditorDlg::initialise() {
         connectFileCombo();
         setUpFinding();
         setUpKeyboard();
+        setUpUndoButtons();
+        connectDocument();
 
         if (!chooseAndOpenBook()) return false;
         fillFileCombo();
         fields_ = form_.cleared();
-        controls_.bookNameEdit->setText(ui::toQString(book_->name()));
+        controls_.bookNameEdit->setText(ui::toQString(book()->name()));
         rebuildList();
         updateEnables();
         helpContexts_.push_back(0);
@@ -188,6 +200,10 @@ void CAddressBookEditorDlg::setUpTexts() {
     caption(controls_.editGroupsButton, L"btn_edit_group", "Alt+G");
     caption(controls_.importButton, L"btn_import", "Alt+I");
     caption(controls_.exportButton, L"btn_export", "Alt+E");
+    caption(controls_.undoButton, L"btn_undo", nullptr);
+    caption(controls_.redoButton, L"btn_redo", nullptr);
+    caption(controls_.saveAsButton, L"btn_save_as", nullptr);
+    caption(controls_.reloadButton, L"btn_reload", nullptr);
     caption(controls_.noSmtpCheck, L"phone_nouse_smtp", nullptr);
     caption(controls_.useDeviceCheck, L"phone_use_device", nullptr);
     caption(controls_.aboutButton, L"about", nullptr);
@@ -250,6 +266,12 @@ void CAddressBookEditorDlg::connectControls() {
     connect(controls_.browseButton, &QPushButton::clicked, this, [this] { guarded([&] { browseForBook(); }); });
     connect(controls_.importButton, &QPushButton::clicked, this, [this] { guarded([&] { importBook(); }); });
     connect(controls_.exportButton, &QPushButton::clicked, this, [this] { guarded([&] { exportBook(); }); });
+    if (controls_.saveAsButton) {
+        connect(controls_.saveAsButton, &QPushButton::clicked, this, [this] { guarded([&] { saveBookAs(); }); });
+    }
+    if (controls_.reloadButton) {
+        connect(controls_.reloadButton, &QPushButton::clicked, this, [this] { guarded([&] { reloadBook(); }); });
+    }
     connect(controls_.aboutButton, &QPushButton::clicked, this, [this] { guarded([&] { showAbout(); }); });
     connect(controls_.buttonBox, &QDialogButtonBox::accepted, this, [this] { guarded([&] { okClicked(); }); });
     // Cancel goes through reject, as Escape and the close box do.
@@ -269,6 +291,8 @@ void CAddressBookEditorDlg::updateEnables() {
     enable(controls_.fileCombo, switching);
     enable(controls_.browseButton, switching);
     enable(controls_.importButton, switching);
+    // The driver edits the book it named; the window cannot move it to another file.
+    enable(controls_.saveAsButton, switching);
     enable(controls_.updateButton, !newEntry_);
     enable(controls_.deleteButton, !newEntry_);
     const bool useDevice = controls_.useDeviceCheck->isChecked();

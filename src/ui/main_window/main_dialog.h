@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/main_window/book_notices.h"
+#include "ui/document/book_document.h"
 #include "ui/main_window/book_preload.h"
 #include "ui/main_window/destination_form.h"
 #include "ui/main_window/destination_sort.h"
@@ -56,7 +56,10 @@ public:
     bool driverLaunched() const { return driverLaunched_; }
     const std::wstring& target() const { return target_; }
     bool internationalLines() const { return internationalLines_; }
-    const std::shared_ptr<addressbook::Book>& book() const { return book_; }
+    // Null once the window is being torn down.
+    const std::shared_ptr<addressbook::Book>& book() const;
+    // The open book, its file, its unsaved changes and their undo steps.
+    ui::BookDocument& document() const { return *document_; }
     const ui::RecentFiles& recentFiles() const { return recent_; }
     const ui::SortState& sortState() const { return sort_; }
     const ui::DestinationForm& form() const { return form_; }
@@ -87,6 +90,13 @@ public:
 
     // Ctrl+S: saves the book and keeps the window open.
     void saveBook();
+    // Saves the book to a file the user chooses, which becomes the open book's file.
+    void saveBookAs();
+    // Reads the open book's file again, asking first when that discards changes.
+    void reloadBook();
+    // Ctrl+Z and Ctrl+Shift+Z: take back the last change of the book, or make it again.
+    void undo();
+    void redo();
     // Names the open book and its file, with a marker while it has unsaved changes.
     void updateTitle();
     // Every destination in display order, whatever the find field holds.
@@ -116,9 +126,6 @@ public:
     virtual void cancelClicked();
     // Asks whether to save a changed book and saves it; true means go on.
     bool saveIfModified();
-    // Saves the open book, asking first when the save would remove what the load left out;
-    // false when the user declined or the save failed.
-    bool saveOpenBook();
     // The file combo: a choice made while its list is closed, and the closing of its list.
     // entryChosen: the user picked an entry (the combo's current one) rather than dismissing the list.
     void fileComboSelectionChanged();
@@ -134,9 +141,14 @@ private:
     void connectControls();
     void connectFileCombo();
     void showOpenBook();
-    bool importIntoNewBook();
-    // Adds the parsed records to the open book as it is on disk, and saves it.
-    bool importIntoOpenBook(ParserDriver& driver);
+    enum class Imported { Nothing, IntoOpenBook, AsNewBook };
+    Imported importFromFile();
+    // Adds the parsed records to the open book as one undo step, without saving it.
+    void importIntoOpenBook(ParserDriver& driver);
+    void connectDocument();
+    void setUpUndoButtons();
+    // Undo or redo put back another content of the book: show it.
+    void showRestoredContent();
     bool chooseAndOpenBook();
     // The book chooseAndOpenBook tries first without asking; empty when it makes a new one.
     std::wstring firstBookToOpen() const;
@@ -174,14 +186,13 @@ private:
     ui::MainControls controls_;
     ui::DestinationForm form_;
     ui::DestinationListModel* model_ = nullptr;
-    std::shared_ptr<addressbook::Book> book_;
+    ui::BookDocument* document_ = nullptr;
     ui::SortState sort_;
     ui::RecentFiles recent_;
     addressbook::Person* selected_ = nullptr;
     bool newEntry_ = true;
     ui::DestinationFields fields_;
     int nameError_ = 0;
-    ui::BookOnDisk disk_;
     std::vector<int> helpContexts_;
     // Qt hides the combo's list before it applies the pick, so the close-up waits for the event
     // loop; a selection change meanwhile is the pick itself and only marks an entry as chosen.

@@ -7,21 +7,8 @@
 #include <QAbstractItemView>
 
 #include "addressbook/book.h"
-#include "addressbook/create_book.h"
-#include "addressbook/file/book_file.h"
 #include "ui/main_window/destination_list_model.h"
 #include "ui/services/qt_text.h"
-
-namespace {
-
-// A new book is named with the catalogue's default name; where the code page cannot hold that
-// name (a Japanese catalogue under a Western code page), with one every code page holds, so that
-// it is never written without a name.
-void nameNewBook(addressbook::Book& book, const std::wstring& defaultName) {
-    if (book.setName(defaultName) != 0 || book.name().empty()) book.setName(L"Address Book");
-}
-
-}  // namespace
 
 bool CAddressBookEditorDlg::chooseAndOpenBook() {
     if (!target_.empty()) {
@@ -68,48 +55,13 @@ std::wstring CAddressBookEditorDlg::defaultBookPath() const {
 
 bool CAddressBookEditorDlg::openBook(const std::wstring& path, bool load, bool create) {
     try {
-        // A book read ahead stands for making and loading it here.
+        // A book read ahead stands for making and loading it here, and brings its sorted list.
         std::optional<ui::LoadedBook> read;
         if (preload_) read = preload_->take(nonJapanese(), internationalLines_, path);
-        if (!load) read.reset();
-        std::shared_ptr<addressbook::Book> book =
-            read ? read->book : addressbook::createBook(nonJapanese(), internationalLines_, path);
-        if (!book) {
-            message(15, path);
-            return false;
-        }
-        ui::BookOnDisk disk = read ? read->disk : ui::BookOnDisk{};
-        if (load) {
-            const int loaded = read ? read->loaded : ui::loadBook(*book, disk);
-            if (loaded == addressbook::file::NotFound && create) {
-                nameNewBook(*book, text(L"default_address_name"));
-                if (ui::saveBook(*book, disk) != addressbook::file::Ok) {
-                    message(17);
-                    return false;
-                }
-            } else if (loaded == addressbook::file::CannotAccess || loaded == addressbook::file::NotFound) {
-                message(15, path);
-                return false;
-            } else if (loaded != addressbook::file::Ok) {
-                message(16);
-                return false;
-            }
-        } else {
-            nameNewBook(*book, text(L"default_address_name"));
-            if (create && ui::saveBook(*book, disk) != addressbook::file::Ok) {
-                message(18);
-                return false;
-            }
-        }
-        // The list shows the old book's destinations until it is rebuilt: drop them before the
-        // old book goes.
-        selected_ = nullptr;
-        model_->setRows({});
-        presorted_.reset();
-        if (read && !read->sortedRows.empty()) presorted_ = std::move(read);
-        book_ = std::move(book);
-        disk_ = disk;
-        ui::BookNotices(wording_, *services_.messages, this).entriesLeftOut(disk_);
+        std::optional<ui::LoadedBook> sorted;
+        if (read && load && !read->sortedRows.empty()) sorted = read;
+        if (!document_->open(path, load, create, std::move(read))) return false;
+        if (sorted && sorted->book == book()) presorted_ = std::move(sorted);
         return true;
     } catch (...) {
         return false;

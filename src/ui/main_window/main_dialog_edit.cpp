@@ -14,19 +14,22 @@
 
 void CAddressBookEditorDlg::addDestination() {
     guarded([this] {
-        if (!book_) return;
+        if (!book()) return;
         fields_ = controls_.readFields();
         // Every destination counts, not only those the find field shows.
         if (static_cast<int>(sortedRows_.size()) >= ui::kMaxDestinations) {
             message(12);
             return;
         }
-        std::shared_ptr<addressbook::editable::Person> person = book_->createPerson();
+        std::shared_ptr<addressbook::editable::Person> person = book()->createPerson();
         if (const int kind = form_.apply(fields_, *person)) {
             message(kind);
             return;
         }
-        book_->addPerson(person);
+        if (!document_->change(ui::toQString(text(L"undo_add_destination")),
+                               [this, &person] { return book()->addPerson(person); })) {
+            return;
+        }
         rebuildList();
         newEntry_ = true;
         selected_ = nullptr;
@@ -38,14 +41,16 @@ void CAddressBookEditorDlg::addDestination() {
 void CAddressBookEditorDlg::updateDestination() {
     guarded([this] {
         fields_ = controls_.readFields();
-        if (!selected_ || !book_) return;
+        if (!selected_ || !book()) return;
         std::shared_ptr<addressbook::editable::Person> copy = selected_->clone();
         if (const int kind = form_.apply(fields_, *copy)) {
             message(kind);
             controls_.updateButton->setFocus();
             return;
         }
-        selected_->assign(copy);
+        addressbook::Person* target = selected_;
+        document_->change(ui::toQString(text(L"undo_update_destination")),
+                          [target, &copy] { return target->assign(copy); });
         rebuildList();
         controls_.nameEdit->setFocus();
     });
@@ -53,12 +58,15 @@ void CAddressBookEditorDlg::updateDestination() {
 
 void CAddressBookEditorDlg::deleteDestination() {
     guarded([this] {
-        if (newEntry_ || !selected_ || !book_) return;
+        if (newEntry_ || !selected_ || !book()) return;
         if (message(13, selected_->get(0)) != ui::IdYes) return;
         addressbook::Person* doomed = selected_;
         selected_ = nullptr;
         model_->setRows({});  // no row may point at the destination once it is gone
-        book_->removePerson(doomed);
+        document_->change(ui::toQString(text(L"undo_delete_destination")), [this, doomed] {
+            book()->removePerson(doomed);
+            return true;
+        });
         rebuildList();
         controls_.editGroupsButton->setFocus();
     });
@@ -70,9 +78,9 @@ void CAddressBookEditorDlg::onUseDeviceClicked() {
 }
 
 void CAddressBookEditorDlg::onBookNameChanged(const QString& name) {
-    if (!book_) return;
+    if (!book()) return;
     try {
-        nameError_ = book_->setName(ui::toWString(name));
+        nameError_ = document_->rename(ui::toWString(name));
         updateTitle();
     } catch (...) {
     }

@@ -30,44 +30,26 @@ int parseFailureMessage(int parsed) {
 }  // namespace
 
 bool CAddressBookEditorDlg::saveIfModified() {
-    if (!book_) return true;
-    if (!book_->isModified() && nameError_ == 0) return true;
+    if (!book()) return true;
+    if (!document_->isModified() && nameError_ == 0) return true;
     switch (message(19)) {
         case ui::IdCancel:
             return false;
         case ui::IdYes: {
-            nameError_ = book_->setName(ui::toWString(controls_.bookNameEdit->text()));
+            nameError_ = document_->rename(ui::toWString(controls_.bookNameEdit->text()));
             if (nameError_ != 0) {
                 message(1);
                 return false;
             }
-            return saveOpenBook();
+            return document_->save() == ui::SaveOutcome::Saved;
         }
         case ui::IdNo:
+            // The changes stay in the open book until whatever replaces it has really happened.
             nameError_ = 0;
             return true;
         default:
             return true;
     }
-}
-
-bool CAddressBookEditorDlg::saveOpenBook() {
-    const ui::BookNotices notices(wording_, *services_.messages, this);
-    if (!notices.removalAccepted(disk_)) return false;
-    // Another program (the fax driver, zabtool, another user's editor) may have written the file
-    // since it was read; replacing that version is the user's choice.
-    int saved = ui::saveBookIfUnchanged(*book_, disk_);
-    if (saved == addressbook::file::ChangedElsewhere) {
-        if (!notices.replaceChangedFile()) return false;
-        saved = ui::saveBook(*book_, disk_);
-    }
-    // A book that could not be written is kept open with its changes, so nothing the user asked
-    // to save is thrown away.
-    if (saved != addressbook::file::Ok) {
-        message(18);
-        return false;
-    }
-    return true;
 }
 
 void CAddressBookEditorDlg::okClicked() {
@@ -77,7 +59,7 @@ void CAddressBookEditorDlg::okClicked() {
 void CAddressBookEditorDlg::reject() { guarded([this] { cancelClicked(); }); }
 
 void CAddressBookEditorDlg::cancelClicked() {
-    if (book_ && book_->isModified()) {
+    if (book() && document_->isModified()) {
         // Without a catalogue no question can be shown; Cancel then simply cancels.
         const int answer = message(20);
         if (answer != ui::IdYes && answer != 0) return;
@@ -87,7 +69,7 @@ void CAddressBookEditorDlg::cancelClicked() {
 
 void CAddressBookEditorDlg::showOpenBook() {
     // The field shows the stored name as it is; only the user's edits are checked.
-    controls_.bookNameEdit->setText(ui::toQString(book_->name()));
+    controls_.bookNameEdit->setText(ui::toQString(book()->name()));
     nameError_ = 0;
     resetSort();
     rebuildList();
@@ -160,10 +142,10 @@ void CAddressBookEditorDlg::browseForBook() {
     controls_.writeFields(fields_);
 }
 
-bool CAddressBookEditorDlg::importIntoNewBook() {
+CAddressBookEditorDlg::Imported CAddressBookEditorDlg::importFromFile() {
     ui::FileChoice source = ui::fileChoice(ui::FileChoice::Mode::Open, ui::importDescriptions(wording_), L"csv");
     source.mustExist = true;  // an import has nothing to create
-    if (!services_.files->choose(this, source) || source.path.empty()) return false;
+    if (!services_.files->choose(this, source) || source.path.empty()) return Imported::Nothing;
     const FormatKind kind = ui::importFormatKind(source.filterIndex, ui::importListHasVekEntry(wording_));
     ParserDriver driver(kind, wording_);
     // Columns of a mail client's CSV that no header names are for the user to map.
@@ -171,69 +153,77 @@ bool CAddressBookEditorDlg::importIntoNewBook() {
     if (mailCsv) mailCsv->allowUnknownHeaders(true);
     if (const int parsed = driver.parse(source.path); parsed != ParseOk) {
         message(parseFailureMessage(parsed), source.path);
-        return false;
+        return Imported::Nothing;
     }
-    if (mailCsv && !services_.mapColumns(this, *mailCsv)) return false;
-    if (book_) {
+    if (mailCsv && !services_.mapColumns(this, *mailCsv)) return Imported::Nothing;
+    if (book()) {
         const std::wstring question = text(L"import_add_to_open_book");
         const int answer = question.empty() ? ui::IdNo
                                             : services_.messages->show(this, ui::toQString(text(L"dialog_warning")),
                                                                        ui::toQString(question), ui::MessageStyle::YesNoCancel);
-        if (answer == ui::IdYes) return importIntoOpenBook(driver);
-        if (answer != ui::IdNo) return false;
+        if (answer == ui::IdYes) {
+            importIntoOpenBook(driver);
+            return Imported::IntoOpenBook;
+        }
+        if (answer != ui::IdNo) return Imported::Nothing;
     }
     ui::FileChoice target = ui::fileChoice(ui::FileChoice::Mode::Save, {text(L"file_mask")}, L"zab");
-    if (!services_.files->choose(this, target) || target.path.empty()) return false;
-    if (!openBook(target.path, false, false)) return false;
-    const ImportErrors errors = driver.merge(*book_, kMaxImportedDestinations, kMaxImportedGroups);
-    if (!errors.empty()) services_.showImportErrors(this, errors);
-    if (ui::saveBook(*book_, disk_) != addressbook::file::Ok) {
-        message(17);
-        return false;
-    }
+    if (!services_.files->choose(this, target) || target.path.empty()) return Imported::Nothing;
+    // The open book's changes are asked about only now that the import stands ready to replace
+    // it; they stay in the window until the new book is written.
+    if (!saveIfModified()) return Imported::Nothing;
+    ImportErrors errors;
+    const bool made = document_->createFilled(target.path, [&driver, &errors](addressbook::Book& book) {
+        errors = driver.merge(book, kMaxImportedDestinations, kMaxImportedGroups);
+    });
+    if (!made) return Imported::Nothing;
     rememberFile(target.path);
     fillFileCombo();
-    return true;
+    if (!errors.empty()) services_.showImportErrors(this, errors);
+    return Imported::AsNewBook;
 }
 
-bool CAddressBookEditorDlg::importIntoOpenBook(ParserDriver& driver) {
-    const std::wstring path = recent_.first();
-    if (!openBook(path, true, false)) return false;
-    const ImportErrors errors = driver.mergeInto(*book_, kMaxImportedDestinations, kMaxImportedGroups);
+void CAddressBookEditorDlg::importIntoOpenBook(ParserDriver& driver) {
+    ImportErrors errors;
+    // Into the book as the window holds it, unsaved changes included; saved as any other change.
+    document_->change(ui::toQString(text(L"undo_import")), [this, &driver, &errors] {
+        errors = driver.mergeInto(*book(), kMaxImportedDestinations, kMaxImportedGroups);
+        // A merge that took nothing is a step as well: better one undo too many than a change
+        // the unsaved marker does not show.
+        return true;
+    });
     if (!errors.empty()) services_.showImportErrors(this, errors);
-    // Saved through the window's record of the file, so that its next save compares with this one.
-    if (ui::saveBook(*book_, disk_) != addressbook::file::Ok) {
-        message(18);
-        return false;
-    }
-    return true;
 }
 
 void CAddressBookEditorDlg::importBook() {
-    if (!saveIfModified()) return;
-    bool imported = false;
+    fields_ = controls_.readFields();
+    Imported imported = Imported::Nothing;
     try {
-        imported = importIntoNewBook();
+        imported = importFromFile();
     } catch (...) {
     }
-    // Every other way out shows the book of the first recent file again, as it is on disk.
-    if (!imported) {
-        try {
-            openBook(recent_.first(), true, false);
-        } catch (...) {
+    if (!book()) return;
+    if (imported != Imported::Nothing) {
+        // A new book starts with its own sort; records added to the open one keep the list's.
+        if (imported == Imported::AsNewBook) {
+            showOpenBook();
+        } else {
+            rebuildList();
         }
+        newEntry_ = true;
+        selected_ = nullptr;
+        fields_ = form_.cleared();
+        updateEnables();
     }
-    if (!book_) return;
-    showOpenBook();
     controls_.writeFields(fields_);
 }
 
 void CAddressBookEditorDlg::exportBook() {
-    if (!book_) return;
+    if (!book()) return;
     ui::FileChoice choice = ui::fileChoice(ui::FileChoice::Mode::Save, ui::exportDescriptions(wording_), L"csv");
     if (!services_.files->choose(this, choice) || choice.path.empty()) return;
     ParserDriver driver(ui::exportFormatKind(choice.filterIndex), wording_);
-    const int collected = driver.collect(*book_);
+    const int collected = driver.collect(*book());
     if (collected == 1) {
         message(24);
     } else if (collected != 0) {

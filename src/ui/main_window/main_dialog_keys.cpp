@@ -10,7 +10,6 @@
 #include <QTableView>
 
 #include "addressbook/book.h"
-#include "addressbook/file/book_file.h"
 #include "ui/services/help_icon.h"
 #include "ui/services/mnemonics.h"
 #include "ui/services/qt_text.h"
@@ -35,12 +34,14 @@ void CAddressBookEditorDlg::setUpKeyboard() {
 
 void CAddressBookEditorDlg::saveBook() {
     guarded([this] {
-        if (!book_) return;
-        nameError_ = book_->setName(ui::toWString(controls_.bookNameEdit->text()));
+        if (!book()) return;
+        nameError_ = document_->rename(ui::toWString(controls_.bookNameEdit->text()));
         if (nameError_ != 0) {
             message(1);
-        } else if (book_->save() != addressbook::file::Ok) {
-            message(18);
+        } else {
+            // With every question OK asks: the save may remove what the load left out, or
+            // replace what another program wrote meanwhile.
+            document_->save();
         }
         updateTitle();
     });
@@ -48,19 +49,19 @@ void CAddressBookEditorDlg::saveBook() {
 
 void CAddressBookEditorDlg::updateTitle() {
     const QString program = ui::toQString(text(L"dialog_addressbook"));
-    if (!book_) {
+    if (!book()) {
         setWindowTitle(program);
         return;
     }
     // "[*]" is where the window shows its modified marker; one typed in a name is doubled to
     // stay text.
-    QString name = ui::toQString(book_->name());
+    QString name = ui::toQString(book()->name());
     name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    QString file = QFileInfo(ui::toQString(recent_.first())).fileName();
+    QString file = QFileInfo(ui::toQString(document_->path())).fileName();
     file.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     QStringList parts{QStringLiteral("[*]") + name};
     if (!file.isEmpty()) parts << file;
     if (!program.isEmpty()) parts << program;
     setWindowTitle(parts.join(QStringLiteral(" - ")));
-    setWindowModified(book_->isModified() || nameError_ != 0);
+    setWindowModified(document_->isModified() || nameError_ != 0);
 }

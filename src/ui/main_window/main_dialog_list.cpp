@@ -12,6 +12,7 @@
 #include "ui/groups/edit_group_dialog.h"
 #include "ui/groups/group_dialog_context.h"
 #include "ui/reports/info_dialogs.h"
+#include "ui/services/qt_text.h"
 
 void CAddressBookEditorDlg::rebuildList() {
     const int column = sort_.column();
@@ -20,11 +21,11 @@ void CAddressBookEditorDlg::rebuildList() {
     // The book just read ahead comes with its destinations sorted.
     std::optional<ui::LoadedBook> presorted = std::move(presorted_);
     presorted_.reset();
-    if (presorted && presorted->book == book_ && presorted->sortColumn == column && presorted->ascending == ascending &&
-        presorted->sortedRows.size() == book_->persons().count()) {
+    if (presorted && presorted->book == book() && presorted->sortColumn == column && presorted->ascending == ascending &&
+        presorted->sortedRows.size() == book()->persons().count()) {
         rows = std::move(presorted->sortedRows);
-    } else if (book_) {
-        const auto persons = book_->persons();
+    } else if (book()) {
+        const auto persons = book()->persons();
         rows.reserve(persons.count());
         for (addressbook::Person* person : persons) rows.push_back(person);
         ui::sortDestinations(rows, column, ascending);
@@ -84,14 +85,18 @@ void CAddressBookEditorDlg::onDoubleClicked() {
 }
 
 void CAddressBookEditorDlg::editGroups() {
-    if (!book_) return;
+    if (!book()) return;
     ui::GroupDialogContext context;
     context.helpContexts = &helpContexts_;
     context.messages = services_.messages;
     context.codePage = services_.codePage;
     // The stack's top already names the group dialog in front.
     context.showHelp = [this](const std::wstring&) { showHelp(); };
-    EditGroupDialog dialog(westernLayout_, book_, wording_, context, this);
+    // Each change the group dialogs make is one undo step of the book.
+    context.change = [this](const std::function<bool()>& edit) {
+        return document_->change(ui::toQString(text(L"undo_group_change")), edit);
+    };
+    EditGroupDialog dialog(westernLayout_, book(), wording_, context, this);
     dialog.exec();
     updateTitle();
     // The group editor pushed its help context when it was made. Groups refer to addresses, not

@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes behind a small interface, so that tests can answer them.
+// Message boxes behind a small interface, so that tests can answer them. Questions default to
+// the answer that changes nothing (No, Cancel).
 #include <QString>
 
 class QWidget;

@@ -81,6 +81,14 @@ TEST_F(ImportIntoOpenBook, AddsToTheOpenBookKeepingWhatItHolds) {
 
     EXPECT_EQ(d->recentFiles().files(), std::vector<std::wstring>{first});
     EXPECT_EQ(d->listModel()->destinationCount(), 3);
+    // The import changed the window's book only; it is saved as any other change.
+    EXPECT_TRUE(d->isWindowModified());
+    {
+        auto untouched = uitest::emptyBook(false, first);
+        ASSERT_EQ(untouched->load(), 0);
+        EXPECT_EQ(untouched->persons().count(), 1u);
+    }
+    d->saveBook();
     auto saved = uitest::emptyBook(false, first);
     ASSERT_EQ(saved->load(), 0);
     ASSERT_EQ(saved->persons().count(), 3u);

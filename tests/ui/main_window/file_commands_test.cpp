@@ -306,28 +306,29 @@ TEST_F(FileCommands, BrowseCreatesANewNameAndIgnoresTheOpenFileOrACancel) {
     EXPECT_TRUE(f.messages->shown.empty());
 }
 
-TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
+TEST_F(FileCommands, ImportCancelledAtEitherDialogKeepsTheOpenBookAndItsChanges) {
     const std::wstring first = f.writeBook(QStringLiteral("first.zab"), {{.name = L"Taro"}}, L"Saved");
     const std::wstring csv = f.path(QStringLiteral("list.csv"));
     writeCsv(csv, {{.name = L"Jiro"}});
     auto d = open(first);
     ASSERT_TRUE(d);
+    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Unsaved"));
     for (const bool atSecond : {false, true}) {
         SCOPED_TRACE(atSecond);
-        uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Unsaved"));
         f.messages->shown.clear();
         f.messages->answers = {ui::IdNo};
         choices->requests.clear();
         if (atSecond) choices->answers = {{csv, 1}};
         d->importBook();
-        // Once the file is read, the import offers to add to the open book (answered No).
-        std::vector<std::wstring> expected{messageText(19)};
+        // Once the file is read, the import offers to add to the open book (answered No); the
+        // save question waits until a new book is about to replace the open one.
+        std::vector<std::wstring> expected;
         if (atSecond) expected.push_back(f.text(L"import_add_to_open_book"));
         EXPECT_EQ(shownTexts(), expected);
         ASSERT_EQ(choices->requests.size(), atSecond ? 2u : 1u);
-        EXPECT_EQ(d->book()->name(), L"Saved");
-        EXPECT_EQ(d->controls().bookNameEdit->text(), QStringLiteral("Saved"));
-        EXPECT_FALSE(d->book()->isModified());
+        EXPECT_EQ(d->book()->name(), L"Unsaved");
+        EXPECT_EQ(d->controls().bookNameEdit->text(), QStringLiteral("Unsaved"));
+        EXPECT_TRUE(d->book()->isModified());
         EXPECT_EQ(d->recentFiles().files(), std::vector<std::wstring>{first});
     }
     EXPECT_EQ(choices->requests[0].descriptions, ui::importDescriptions(f.lang()));
@@ -341,12 +342,14 @@ TEST_F(FileCommands, ImportCancelledAtEitherDialogReloadsTheOpenFileFromDisk) {
     EXPECT_EQ(choices->requests[1].mode, ui::FileChoice::Mode::Save);
     EXPECT_EQ(choices->requests[1].descriptions, std::vector<std::wstring>{f.text(L"file_mask")});
 
-    // Cancel in the save question stops before any file dialog.
-    f.messages->answers = {ui::IdCancel};
-    uitest::typeOver(d->controls().bookNameEdit, QStringLiteral("Unsaved"));
-    choices->requests.clear();
+    // Cancel in the save question stops before anything is written.
+    const std::wstring target = f.path(QStringLiteral("new.zab"));
+    f.messages->shown.clear();
+    f.messages->answers = {ui::IdNo, ui::IdCancel};
+    choices->answers = {{csv, 1}, {target, 1}};
     d->importBook();
-    EXPECT_TRUE(choices->requests.empty());
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{f.text(L"import_add_to_open_book"), messageText(19)}));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(target)));
     EXPECT_EQ(d->book()->name(), L"Unsaved");
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main_window/book_notices.h"
+#include "ui/document/book_notices.h"
 
 #include "lang/lang.h"
 #include "ui/services/qt_text.h"
@@ -38,6 +38,13 @@ bool BookNotices::removalAccepted(BookOnDisk& disk) const {
 bool BookNotices::replaceChangedFile() const {
     const int answer = show(lookUp(lang_, L"warning_file_changed_elsewhere"), MessageStyle::YesNo);
     return answer == IdYes || answer == 0;
+}
+
+bool BookNotices::discardForReload() const {
+    // Nothing is thrown away without an answer, with or without a catalogue.
+    std::wstring question = lookUp(lang_, L"warning_reload_discards");
+    if (question.empty()) return false;
+    return show(question, MessageStyle::YesNo) == IdYes;
 }
 
 }  // namespace ui

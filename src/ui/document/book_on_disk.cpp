@@ -1,4 +1,4 @@
-#include "ui/main_window/book_on_disk.h"
+#include "ui/document/book_on_disk.h"
 
 #include "addressbook/impl/book.h"
 
@@ -21,30 +21,24 @@ int loadBook(addressbook::Book& book, BookOnDisk& disk) {
     return result;
 }
 
-namespace {
-
-int save(addressbook::Book& book, BookOnDisk& disk, bool onlyUnchanged) {
+int saveBookTo(addressbook::Book& book, const std::wstring& path, BookOnDisk& disk, bool onlyUnchanged) {
     auto* own = dynamic_cast<addressbook::impl::Book*>(&book);
     if (!own) return book.save();
     int result = file::Damaged;
+    file::FileStamp written;
     try {
-        const file::FileStamp expected = disk.stamp;
-        result = onlyUnchanged ? file::saveIfUnchanged(*own, own->path(), expected, disk.stamp)
-                               : file::save(*own, own->path(), disk.stamp);
+        result = onlyUnchanged ? file::saveIfUnchanged(*own, path, disk.stamp, written) : file::save(*own, path, written);
     } catch (...) {
     }
+    // A refused or failed save leaves the record of the file as it was.
     if (result != file::Ok) return result;
+    disk.stamp = written;
     own->markUnmodified();
     // The file now holds exactly the book.
     disk.personsLeftOut = 0;
     disk.groupsLeftOut = 0;
+    disk.removalAccepted = false;
     return result;
 }
-
-}  // namespace
-
-int saveBook(addressbook::Book& book, BookOnDisk& disk) { return save(book, disk, false); }
-
-int saveBookIfUnchanged(addressbook::Book& book, BookOnDisk& disk) { return save(book, disk, true); }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // file beyond the content: the entries the load had to leave out (a save removes them from the
 // file for good) and the file's stamp, which tells whether another program changed it since.
 #include <cstddef>
+#include <string>
 
 #include "addressbook/file/book_file.h"
 
@@ -22,11 +23,10 @@ struct BookOnDisk {
 };
 
 // As the book's own load and save (file result codes; a load leaves the book unmodified, a
-// successful save too), filling disk in.
+// successful save too), filling disk in. Only BookDocument saves the window's book.
 int loadBook(addressbook::Book& book, BookOnDisk& disk);
-int saveBook(addressbook::Book& book, BookOnDisk& disk);
-// Saves only over the file disk last saw; when another program changed it, writes nothing and
-// answers ChangedElsewhere.
-int saveBookIfUnchanged(addressbook::Book& book, BookOnDisk& disk);
+// Writes the book to path. onlyUnchanged: only over the file disk last saw; when another program
+// changed it, writes nothing and answers ChangedElsewhere.
+int saveBookTo(addressbook::Book& book, const std::wstring& path, BookOnDisk& disk, bool onlyUnchanged);
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 // program changed since it was read.
 #include <string>
 
-#include "ui/main_window/book_on_disk.h"
+#include "ui/document/book_on_disk.h"
 #include "ui/services/message_service.h"
 
 class Lang;
@@ -23,6 +23,8 @@ public:
     bool removalAccepted(BookOnDisk& disk) const;
     // Before saving over a file another program changed; true to replace it.
     bool replaceChangedFile() const;
+    // Before reading the file again over unsaved changes; true to discard them.
+    bool discardForReload() const;
 
 private:
     // The pressed button; 0 when the catalogue has no text for the message.
