@@ -185,6 +185,12 @@ std::string DavClient::discover(const std::string& url) {
     const std::string props = "<d:resourcetype/><d:current-user-principal/><c:addressbook-home-set/>";
     long status = 0;
     auto first = propfind(url, 0, props, &status);
+    // Some servers answer a missing resource with a multistatus holding its 404.
+    if (first && !first->responses.empty() &&
+        std::all_of(first->responses.begin(), first->responses.end(), [](const DavResponse& r) { return r.status >= 400; })) {
+        status = first->responses.front().status;
+        first.reset();
+    }
     std::string principal;
     std::vector<std::string> homes;
     if (first) {
@@ -193,6 +199,10 @@ std::string DavClient::discover(const std::string& url) {
             if (!r.principal.empty() && principal.empty()) principal = r.principal;
             for (const std::string& home : r.homeSets) homes.push_back(home);
         }
+    }
+    if (!first && pathOf(url) != "/") {
+        if (status == 401 || status == 403) failOn(HttpResponse{status, {}, {}, {}, {}}, "PROPFIND " + withoutCredentials(url));
+        throw DavError("no address book at " + withoutCredentials(url) + " (HTTP " + std::to_string(status) + ")");
     }
     if (homes.empty() && principal.empty()) {
         // A server's root: the well-known location leads to the principal.
