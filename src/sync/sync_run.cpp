@@ -145,6 +145,10 @@ RunResult runSync(addressbook::Book& book, const RunOptions& options, const std:
         patch.faxStyle = engine.reading.faxStyle;
         patch.managedMember = [&plan](const std::wstring& uid) { return plan.managedMembers.contains(uid); };
         auto giveUp = [&](const ServerOp& op) {
+            int& counter = op.type == ServerOp::create   ? plan.counts.addedToServer
+                           : op.type == ServerOp::update ? plan.counts.updatedOnServer
+                                                         : plan.counts.deletedFromServer;
+            --counter;
             if (op.link != kNone) plan.next.links[op.link].href.clear();  // dropped below
             if (op.previous) plan.next.links.push_back(*op.previous);
         };

@@ -9,6 +9,9 @@
 
 #include "../cli/zabtool_runner.h"
 #include "dav_server.h"
+#include "fault_proxy.h"
+#include "platform/utf16.h"
+#include "sync/card_data.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ protected:
         if (server_->hasAccounts()) args.insert(args.end(), {"--user", server_->user()});
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("b.zab");
-        args.push_back(url.empty() ? server_->book() : url);
+        args.push_back(!url.empty() ? url : !defaultUrl_.empty() ? defaultUrl_ : server_->book());
         return tool(args);
     }
 
@@ -144,6 +147,7 @@ protected:
 
     filetest::TempFolder folder_;
     std::unique_ptr<DavServer> server_;
+    std::string defaultUrl_;  // the book's URL when a sync names none
 };
 
 TEST_P(SyncServerTest, FirstSyncGoesBothWaysWithoutDuplicatesAndASecondHasNothingToDo) {
@@ -177,7 +181,7 @@ TEST_P(SyncServerTest, FirstSyncGoesBothWaysWithoutDuplicatesAndASecondHasNothin
     const picojson::object second = synced();
     EXPECT_EQ(counts(second), "0 0 0 0 0 0");
     EXPECT_EQ(second.at("skipped").get<picojson::array>().size(), 1u);  // reported again, still there
-    EXPECT_EQ(bookBytes(), before);
+    EXPECT_TRUE(bookBytes() == before);
     EXPECT_EQ(server_->cards(), etags);
 }
 
@@ -292,7 +296,7 @@ TEST_P(SyncServerTest, DryRunReportsAndChangesNothing) {
     const auto cards = server_->cards();
     const picojson::object report = synced({"--dry-run"});
     EXPECT_EQ(counts(report), "1 0 0 1 0 0");
-    EXPECT_EQ(bookBytes(), before);
+    EXPECT_TRUE(bookBytes() == before);
     EXPECT_EQ(server_->cards(), cards);
     EXPECT_FALSE(std::filesystem::exists(folder_.path("b.zab.sync")));
     EXPECT_EQ(counts(synced()), "1 0 0 1 0 0");
@@ -331,7 +335,7 @@ TEST_P(SyncServerTest, ExitCodes) {
         if (server_->hasAccounts() && args.size() > 2) args.insert(args.begin() + 1, {"--user", server_->user()});
         const clitest::Run run = tool(args);
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(bookBytes(), before);
+        EXPECT_TRUE(bookBytes() == before);
     }
 }
 
@@ -358,6 +362,109 @@ TEST_P(SyncServerTest, RefusedCredentialsExitEightAndThePasswordAppearsNowhere) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncServerTest, ::testing::Values(ServerKind::radicale, ServerKind::xandikos),
+                         [](const auto& info) { return std::string(synctest::serverName(info.param)); });
+
+}  // namespace
+
+namespace {
+
+class SyncFaultTest : public SyncServerTest {
+protected:
+    std::string proxied(const synctest::FaultProxy& proxy) const {
+        std::string url = server_->book();
+        const std::string from = "127.0.0.1:" + std::to_string(server_->port());
+        url.replace(url.find(from), from.size(), "127.0.0.1:" + std::to_string(proxy.port()));
+        return url;
+    }
+
+    // name -> fax of every card on the server the book could take; a name twice fails.
+    std::map<std::string, std::string> serverPersons() {
+        vcard::ReadingOptions options;
+        options.japanese = true;
+        options.faxStyle = defaultFaxNumberStyle(true);
+        std::map<std::string, std::string> result;
+        for (const auto& [name, etag] : server_->cards()) {
+            const zsync::ParsedCard card = zsync::readCard(server_->get(name), options);
+            if (!card.usable || card.kind != zsync::Kind::person) continue;
+            const std::string person = platform::toUtf8(card.fields.at(0));
+            EXPECT_EQ(result.count(person), 0u) << "duplicate on the server: " << person;
+            const std::wstring fax = card.fields.at(100);
+            result[person] = platform::toUtf8(fax.empty() ? card.fields.at(200) : fax);
+        }
+        return result;
+    }
+};
+
+TEST_P(SyncFaultTest, ASyncCutShortIsFinishedByTheNextWithoutDuplicatesOrLosses) {
+    synctest::FaultProxy proxy(server_->port());
+    defaultUrl_ = proxied(proxy);
+    struct Case {
+        const char* what;
+        synctest::FaultProxy::Fault fault;
+    };
+    const Case cases[] = {
+        {"503 on the listing", {1, 503, -1, {}, "REPORT"}},
+        {"listing cut short", {1, 0, 120, {}, "REPORT"}},
+        {"503 on the first upload", {1, 503, -1, {}, "PUT"}},
+        {"500 on the second upload", {2, 500, -1, {}, "PUT"}},
+        {"answer of the third upload cut", {3, 0, 10, {}, "PUT"}},
+        {"503 on a delete", {1, 503, -1, {}, "DELETE"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        // Work for every direction: new entries on both sides, one change and one delete each.
+        for (int i = 0; i < 3; ++i) add({"0=Book " + std::to_string(round) + "-" + std::to_string(i), "100=03-" + std::to_string(1000 + round) + "-" + std::to_string(1000 + i)});
+        ASSERT_EQ(server_->put("s" + std::to_string(round) + ".vcf",
+                               card("s" + std::to_string(round), "Server " + std::to_string(round), "04-1111-" + std::to_string(1000 + round))),
+                  201);
+        if (round > 1) {
+            const int gone = indexOf("Book " + std::to_string(round - 1) + "-0");
+            ASSERT_GE(gone, 0);
+            ASSERT_EQ(tool({"remove", "b.zab", std::to_string(gone)}).status, 0);
+            ASSERT_EQ(server_->remove("s" + std::to_string(round - 1) + ".vcf") / 100, 2);
+        }
+        const std::string before = bookBytes();
+        proxy.setFault(c.fault);
+        const clitest::Run cut = sync();
+        EXPECT_EQ(cut.status, 7) << cut.err << cut.out;
+        EXPECT_TRUE(bookBytes() == before);  // nothing applied to the book
+        proxy.setFault({});
+
+        const picojson::object clean = synced();
+        EXPECT_TRUE(clean.at("conflicts").get<picojson::array>().empty());
+        EXPECT_EQ(persons(), serverPersons());
+        EXPECT_EQ(counts(synced()), "0 0 0 0 0 0");
+    }
+}
+
+TEST_P(SyncFaultTest, AnUploadRefusedBecauseTheCardChangedMeanwhileIsComparedAgainNextTime) {
+    synctest::FaultProxy proxy(server_->port());
+    defaultUrl_ = proxied(proxy);
+    add({"0=Taro", "100=03-1111-1111"});
+    synced();
+    const std::string taro = cardHolding("Taro");
+    ASSERT_EQ(tool({"set", "b.zab", "0", "100=03-1111-2222"}).status, 0);
+
+    proxy.setFault({1, 0, -1,
+                    [&](const std::string&) {
+                        server_->put(taro, withFax(server_->get(taro), "03-1111-3333"), server_->cards().at(taro));
+                    },
+                    "PUT"});
+    const picojson::object first = synced();
+    EXPECT_EQ(counts(first), "0 0 0 0 0 0");  // the upload was refused with 412
+    EXPECT_NE(server_->get(taro).find("03-1111-3333"), std::string::npos);
+
+    const picojson::object second = synced();
+    const auto& conflicts = second.at("conflicts").get<picojson::array>();
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].get<picojson::object>().at("lost").get<picojson::object>().at("100").get<std::string>(),
+              "03-1111-2222");
+    EXPECT_EQ(persons().at("Taro"), "03-1111-3333");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncFaultTest, ::testing::Values(ServerKind::radicale, ServerKind::xandikos),
                          [](const auto& info) { return std::string(synctest::serverName(info.param)); });
 
 }  // namespace
