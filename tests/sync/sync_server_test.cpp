@@ -12,6 +12,9 @@
 #include "fault_proxy.h"
 #include "platform/utf16.h"
 #include "sync/card_data.h"
+#include "sync/sync_run.h"
+#include "addressbook/create_book.h"
+#include "addressbook/editable_person.h"
 
 namespace {
 
@@ -359,6 +362,46 @@ TEST_P(SyncServerTest, RefusedCredentialsExitEightAndThePasswordAppearsNowhere) 
     run = clitest::zabtool({"--language", "japanese", "sync", "b.zab", server_->book()}, folder_,
                            "ZAB_ANSI_CODEPAGE=CP932 no_proxy=127.0.0.1 ");
     EXPECT_EQ(run.status, 8) << run.err;
+}
+
+// A sync with nothing to do asks the same few questions whatever the book holds: the sync token
+// answers "nothing changed" without a listing of every card.
+TEST_P(SyncServerTest, ANothingToDoSyncSendsAConstantNumberOfRequests) {
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    std::vector<int> requests;
+    for (int size : {3, 120}) {
+        const std::wstring path = platform::fromUtf8(folder_.path("size" + std::to_string(size) + ".zab"));
+        {
+            auto book = addressbook::createBook(true, true, path);
+            for (int i = 0; i < size; ++i) {
+                auto person = book->createPerson();
+                addressbook::PersonValues values;
+                values.add(0, L"Person " + std::to_wstring(i)).add(2, L"").add(4, L"").add(101, L"g3").add(201, L"off");
+                values.add(301, L"h323").add(401, L"off").add(100, L"03-" + std::to_wstring(1000 + i) + L"-" + std::to_wstring(1000 + size));
+                values.add(200, L"").add(300, L"").add(400, L"");
+                ASSERT_TRUE(person->setAll(values));
+                ASSERT_TRUE(book->addPerson(person));
+            }
+            ASSERT_EQ(book->save(), 0);
+        }
+        zsync::RunOptions options;
+        options.url = server_->root();
+        options.credentials = {server_->hasAccounts(), server_->user(), server_->password()};
+        options.statePath = platform::toUtf8(path) + ".sync";
+        for (int run = 0; run < 2; ++run) {
+            auto book = addressbook::createBook(true, true, path);
+            ASSERT_EQ(book->load(), 0);
+            const zsync::RunResult result = zsync::runSync(*book, options, [&] { return book->save(); });
+            ASSERT_EQ(result.exit, 0) << result.error;
+            if (run == 1) {
+                EXPECT_TRUE(result.plan.nothingToDo());
+                requests.push_back(result.requests);
+            }
+        }
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], requests[1]);
+    EXPECT_LE(requests[1], 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncServerTest, ::testing::Values(ServerKind::radicale, ServerKind::xandikos),
