@@ -122,10 +122,10 @@ void failOn(const HttpResponse& response, const std::string& what) {
 
 std::optional<Multistatus> parseMultistatus(std::string_view xml) {
     if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    // No network, no entity expansion: the document is the server's, not ours.
+    // No network, no entity expansion, libxml2's size limits kept: the document is the server's.
     std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "multistatus.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE),
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
         xmlFreeDoc);
     if (!doc) return std::nullopt;
     const xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -153,7 +153,9 @@ std::optional<Multistatus> parseMultistatus(std::string_view xml) {
 }
 
 std::string DavClient::resolve(const std::string& base, const std::string& href) {
-    if (href.find("://") != std::string::npos) return href;
+    // A server naming another host gets its path on the server the user named: the credentials
+    // go nowhere else.
+    if (href.find("://") != std::string::npos) return origin(base) + pathOf(href);
     if (href.starts_with("/")) return origin(base) + href;
     std::string dir = base.substr(0, base.rfind('/') + 1);
     return dir + href;
