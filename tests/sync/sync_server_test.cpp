@@ -314,6 +314,22 @@ TEST_P(SyncServerTest, TheAddressBookIsFoundFromTheServerOrThePrincipal) {
     EXPECT_EQ(server_->cards().size(), 1u);
 }
 
+TEST_P(SyncServerTest, OfSeveralAddressBooksTheFirstInHrefOrderIsTaken) {
+    if (GetParam() != ServerKind::radicale) GTEST_SKIP() << "this server keeps one address book";
+    for (const char* name : {"zzz", "aaa"}) {
+        const auto made = server_->request("MKCOL", server_->principal() + name + "/",
+                                           "<?xml version=\"1.0\"?><d:mkcol xmlns:d=\"DAV:\" "
+                                           "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop><d:resourcetype>"
+                                           "<d:collection/><c:addressbook/></d:resourcetype></d:prop></d:set></d:mkcol>",
+                                           {"Content-Type: application/xml"});
+        ASSERT_EQ(made.status, 201);
+    }
+    add({"0=Taro", "100=03-1111-1111"});
+    EXPECT_EQ(count(synced({}, server_->root()), "added_to_server"), 1);
+    EXPECT_NE(filetest::readFile(folder_.path("b.zab.sync")).find("\\/aaa\\/"), std::string::npos);
+    EXPECT_TRUE(server_->cards().empty());  // the book named "book" was not the one
+}
+
 TEST_P(SyncServerTest, ExitCodes) {
     add({"0=Taro", "100=03-1111-1111"});
     const std::string before = bookBytes();
