@@ -523,6 +523,27 @@ TEST_P(SyncFaultTest, AnUploadRefusedBecauseTheCardChangedMeanwhileIsComparedAga
     EXPECT_EQ(persons().at("Taro"), "03-1111-3333");
 }
 
+// A server without sync-collection is listed by ETags and read by multiget; a sync token the
+// server no longer knows makes a full listing.
+TEST_P(SyncFaultTest, ListingFallsBackWhenSyncCollectionIsMissingOrTheTokenExpired) {
+    synctest::FaultProxy proxy(server_->port());
+    defaultUrl_ = proxied(proxy);
+    for (int status : {501, 403}) {
+        SCOPED_TRACE(status);
+        const std::string name = "s" + std::to_string(status) + ".vcf";
+        ASSERT_EQ(server_->put(name, card("u" + std::to_string(status), "Card " + std::to_string(status), "03-1111-0000")), 201);
+        add({"0=Book " + std::to_string(status), "100=03-2222-" + std::to_string(status)});
+        proxy.setFault({1, status, -1, {}, "REPORT"});
+        EXPECT_EQ(counts(synced()), "1 0 0 1 0 0");
+        ASSERT_EQ(server_->put(name, withFax(server_->get(name), "03-1111-9999"), server_->cards().at(name)) / 100, 2);
+        proxy.setFault({1, status, -1, {}, "REPORT"});
+        EXPECT_EQ(counts(synced()), "0 1 0 0 0 0");
+        proxy.setFault({1, status, -1, {}, "REPORT"});
+        EXPECT_EQ(counts(synced()), "0 0 0 0 0 0");
+        EXPECT_EQ(persons(), serverPersons());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SyncFaultTest, ::testing::Values(ServerKind::radicale, ServerKind::xandikos),
                          [](const auto& info) { return std::string(synctest::serverName(info.param)); });
 
