@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Faults campaign for zabtool sync, run by hand: the server is killed at random moments while a
-first sync of 2000 destinations (and 200 cards the other way) runs, then while a sync of 200
-changes runs, --kills times in all; then one clean sync. Checks that neither side holds a
+first sync of --entries destinations (and a tenth as many cards the other way) runs, then while a
+sync of as many changes runs, --kills times in all; then one clean sync. Checks that neither side holds a
 duplicate, nothing is lost, and book and server agree name by name and number by number.
 
   bench/sync_fault_campaign.py [--zabtool build/bin/zabtool] [--kills 50] [--seed 1]
@@ -77,6 +77,7 @@ def main():
     parser.add_argument("--zabtool", default="build/bin/zabtool")
     parser.add_argument("--kills", type=int, default=50)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--entries", type=int, default=2000)
     a = parser.parse_args()
     zab = os.path.abspath(a.zabtool)
     rng = random.Random(a.seed)
@@ -95,11 +96,12 @@ def main():
     try:
         mkcol(port, path)
         with open(os.path.join(folder, "in.vcf"), "wb") as f:
-            for i in range(2000):
+            for i in range(a.entries):
                 f.write(card(i)[1])
         tool(zab, "import", "--format", "vcard", os.path.join(folder, "in.vcf"), book)
         c = Connection(port)
-        for i in range(200):
+        extra = a.entries // 10
+        for i in range(extra):
             uid, body = card(10000 + i)
             c.send("PUT", f"{path}{uid}.vcf", body.replace(b"Person", b"Server"), {"Content-Type": "text/vcard"})
         c.c.close()
@@ -117,12 +119,12 @@ def main():
             if kill == a.kills // 2:
                 # The second half: 200 changes, half in the book, half on the server.
                 tool(zab, "sync", "--user", USER, book, url, check=False)
-                for index in range(100):
+                for index in range(extra // 2):
                     tool(zab, "set", book, str(index), f"100=06-{2000 + index}-0000")
                 c = Connection(port)
                 _, body = c.send("PROPFIND", path, b'<?xml version="1.0"?><d:propfind xmlns:d="DAV:"><d:prop>'
                                  b'<d:getetag/></d:prop></d:propfind>', {"Depth": "1", "Content-Type": "application/xml"})
-                hrefs = [h.decode() for h in re.findall(rb"<(?:\w+:)?href>([^<]+)</(?:\w+:)?href>", body)][-100:]
+                hrefs = [h.decode() for h in re.findall(rb"<(?:\w+:)?href>([^<]+)</(?:\w+:)?href>", body)][-(extra // 2):]
                 for n, href in enumerate(hrefs):
                     if href.rstrip("/") == path.rstrip("/"):
                         continue
@@ -148,8 +150,8 @@ def main():
         print(f"book {len(ours)} destinations, server {len(theirs)} cards, agree: {ours == theirs}")
         idle = all(again[k] == 0 for k in again if k not in ("conflicts", "skipped"))
         print(f"a further sync has nothing to do: {idle}")
-        missing = [f"Person {i}" for i in range(2000) if f"Person {i}" not in ours]
-        missing += [f"Server {10000 + i}" for i in range(200) if f"Server {10000 + i}" not in ours]
+        missing = [f"Person {i}" for i in range(a.entries) if f"Person {i}" not in ours]
+        missing += [f"Server {10000 + i}" for i in range(extra) if f"Server {10000 + i}" not in ours]
         print(f"lost: {len(missing)}")
         return 0 if ours == theirs and not missing and idle else 1
     finally:
