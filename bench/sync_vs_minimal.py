@@ -124,6 +124,8 @@ def main():
     parser.add_argument("--zabtool", default="build/bin/zabtool")
     parser.add_argument("--entries", type=int, default=2000)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--down-only", action="store_true",
+                        help="fill the address books in Radicale's storage instead of uploading (fast)")
     a = parser.parse_args()
     tool = os.path.abspath(a.zabtool)
     folder = tempfile.mkdtemp(prefix="zab-sync-bench-")
@@ -138,7 +140,28 @@ def main():
         zabtool(tool, "import", "--format", "vcard", os.path.join(folder, "in.vcf"), book)
 
         up_ours, up_min, down_ours, down_min, idle = [], [], [], [], []
-        for r in range(a.rounds):
+        for r in range(a.rounds if a.down_only else 0):
+            for name in (f"ours{r}", f"min{r}"):
+                mkcol(port, f"/{USER}/{name}/")
+                target = os.path.join(folder, "data", "collection-root", USER, name)
+                for i in range(a.entries):
+                    uid, body = card(i)
+                    with open(os.path.join(target, uid + ".vcf"), "wb") as f:
+                        f.write(body)
+            # The server reads a collection's files once; both sides are timed after that.
+            for name in (f"ours{r}", f"min{r}"):
+                minimal_down(port, f"/{USER}/{name}/")
+            empty = os.path.join(folder, f"down{r}.zab")
+            zabtool(tool, "new", empty, "Down")
+            t, out = zabtool(tool, "sync", "--user", USER, empty, base + f"/{USER}/min{r}/")
+            down_ours.append(t)
+            start = time.perf_counter()
+            requests, cards = minimal_down(port, f"/{USER}/ours{r}/")
+            down_min.append(time.perf_counter() - start)
+            assert cards == a.entries, cards
+            t, _ = zabtool(tool, "sync", "--user", USER, empty, base + f"/{USER}/min{r}/")
+            idle.append(t)
+        for r in range(0 if a.down_only else a.rounds):
             ours_path, min_path = f"/{USER}/ours{r}/", f"/{USER}/min{r}/"
             mkcol(port, ours_path)
             mkcol(port, min_path)
@@ -155,6 +178,8 @@ def main():
 
             empty = os.path.join(folder, f"down{r}.zab")
             zabtool(tool, "new", empty, "Down")
+            minimal_down(port, min_path)  # both collections read once by the server before timing
+            minimal_down(port, ours_path)
             t, out = zabtool(tool, "sync", "--user", USER, empty, base + min_path)
             down_ours.append(t)
             start = time.perf_counter()
@@ -163,7 +188,8 @@ def main():
             assert cards == a.entries, cards
 
         print(f"{a.entries} destinations, Radicale on loopback, best of {a.rounds}")
-        print(f"  first sync up:   zabtool {min(up_ours):7.2f} s   minimal {min(up_min):7.2f} s   ratio {min(up_ours) / min(up_min):.2f}")
+        if up_ours:
+            print(f"  first sync up:   zabtool {min(up_ours):7.2f} s   minimal {min(up_min):7.2f} s   ratio {min(up_ours) / min(up_min):.2f}")
         print(f"  first sync down: zabtool {min(down_ours):7.2f} s   minimal {min(down_min):7.2f} s   ratio {min(down_ours) / min(down_min):.2f}")
         print(f"  nothing to do:   zabtool {min(idle):7.2f} s")
     finally:
