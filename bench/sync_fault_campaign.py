@@ -113,8 +113,10 @@ def main():
         start_time = time.perf_counter()
         tool(zab, "sync", "--user", USER, probe, f"http://127.0.0.1:{port}/{USER}/probe/")
         window = time.perf_counter() - start_time
+        first_window = window
 
         outcomes = {}
+        expected = []
         for kill in range(a.kills):
             if kill == a.kills // 2:
                 # The second half: 200 changes, half in the book, half on the server.
@@ -132,6 +134,16 @@ def main():
                     text = re.sub(rb"(TEL[^:\r\n]*:(?:tel:)?)[^\r\n]*", rb"\g<1>07-" + str(3000 + n).encode() + b"-0000", text, 1)
                     c.send("PUT", href, text, {"Content-Type": "text/vcard"})
                 c.c.close()
+            # Fresh work for every round, so that each kill can land in the middle of some.
+            c = Connection(port)
+            for j in range(5):
+                tool(zab, "add", book, f"0=Book {kill}-{j}", f"100=05-{1000 + kill}-{1000 + j}")
+                uid, body = card(j)
+                c.send("PUT", f"{path}{uid}.vcf", body.replace(f"Person {j}".encode(), f"Server {kill}-{j}".encode()),
+                       {"Content-Type": "text/vcard"})
+                expected.extend([f"Book {kill}-{j}", f"Server {kill}-{j}"])
+            c.c.close()
+            started = time.perf_counter()
             sync = subprocess.Popen([zab, "--language", "english", "sync", "--user", USER, book, url],
                                     env=dict(os.environ, ZAB_DAV_PASSWORD=PASSWORD, no_proxy="127.0.0.1"),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -139,19 +151,25 @@ def main():
             proc.kill()
             proc.wait()
             status = sync.wait()
+            if status == 0:
+                took = time.perf_counter() - started
+                if took < window:
+                    window = max(0.3, (window + took) / 2)  # the next kills fall inside the work
             outcomes[status] = outcomes.get(status, 0) + 1
             proc = start(folder, port)
 
         clean = tool(zab, "sync", "--user", USER, book, url)
         again = json.loads(tool(zab, "sync", "--user", USER, book, url).stdout)
         ours, theirs = book_persons(zab, book), server_cards(port, path)
-        print(f"{a.kills} kills in a window of {window:.1f} s; exit statuses of the killed syncs: {outcomes}")
+        print(f"{a.kills} kills, first window {first_window:.1f} s, last {window:.1f} s; exit statuses of the "
+              f"syncs the kills fell on (7: cut short, 0: done before the kill): {outcomes}")
         print(f"clean sync: {clean.stdout.strip()}")
         print(f"book {len(ours)} destinations, server {len(theirs)} cards, agree: {ours == theirs}")
         idle = all(again[k] == 0 for k in again if k not in ("conflicts", "skipped"))
         print(f"a further sync has nothing to do: {idle}")
         missing = [f"Person {i}" for i in range(a.entries) if f"Person {i}" not in ours]
         missing += [f"Server {10000 + i}" for i in range(extra) if f"Server {10000 + i}" not in ours]
+        missing += [name for name in expected if name not in ours]
         print(f"lost: {len(missing)}")
         return 0 if ours == theirs and not missing and idle else 1
     finally:
