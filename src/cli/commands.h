@@ -22,5 +22,8 @@ int runDump(const Options& options, const std::vector<std::string>& args);
 int runAdd(const Options& options, const std::vector<std::string>& args);
 int runImport(const Options& options, const std::vector<std::string>& args);
 int runExport(const Options& options, const std::vector<std::string>& args);
+int runSet(const Options& options, const std::vector<std::string>& args);
+int runRemove(const Options& options, const std::vector<std::string>& args);
+int runSync(const Options& options, const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -289,6 +289,9 @@ TEST(ZabtoolLeftOut, AddAndExportRefuseABookWithUnreadableEntries) {
     const std::vector<std::vector<std::string>> commands = {
         {"--language", "english", "add", "b.zab", "0=New", "100=0456"},
         {"--language", "english", "export", "b.zab", "out.csv"},
+        {"--language", "english", "set", "b.zab", "0", "0=Changed"},
+        {"--language", "english", "remove", "b.zab", "0"},
+        {"--language", "english", "sync", "b.zab", "http://127.0.0.1:9/"},  // refused before any request
     };
     for (const auto& args : commands) {
         const auto run = zabtool(args, folder);

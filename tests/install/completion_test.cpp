@@ -50,7 +50,7 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
 
     const std::vector<CompletionCase> cases = {
-        {"zabtool ", {"add", "dump", "export", "import", "new"}},
+        {"zabtool ", {"add", "dump", "export", "import", "new", "remove", "set", "sync"}},
         {"zabtool d", {"dump"}},
         {"zabtool --", {"--codepage", "--help", "--language", "--lines", "--version"}},
         {"zabtool --lines ", {"domestic", "international"}},
@@ -68,6 +68,12 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
         {"zabtool export a.zab no", {"notes.txt"}},
         {"zabtool add a.zab 10", {"100=", "101="}},
         {"zabtool add --", {"--drop-unreadable"}},
+        {"zabtool set a.zab 0 20", {"200=", "201="}},
+        {"zabtool remove ", {"B.ZAB", "a.zab", "sub"}},
+        {"zabtool sync --", {"--dry-run", "--password-file", "--prefer", "--user"}},
+        {"zabtool sync --prefer ", {"book", "server"}},
+        {"zabtool sync --user anna --password-file no", {"notes.txt"}},
+        {"zabtool sync --prefer book a.zab ", {"http://", "https://"}},
     };
     for (bool withHelpers : {false, true}) {
         for (const auto& c : cases) {
