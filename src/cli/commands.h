@@ -17,7 +17,7 @@ struct Options {
 };
 
 // How long zabtool waits for a book's lock when --lock-wait is not given.
-inline constexpr double kDefaultLockWaitSeconds = 5;
+inline constexpr double kDefaultLockWaitSeconds = 10;
 
 inline constexpr int kUsageError = 64;
 

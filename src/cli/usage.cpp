@@ -20,7 +20,7 @@ std::string usageText() {
            "  --drop-unreadable        let add and export go on with a book whose load left\n"
            "                           out entries that break their rules under these settings\n"
            "  --lock-wait SECONDS      how long to wait for a book another program holds\n"
-           "                           locked before giving up (default 5; 0 tries once)\n"
+           "                           locked before giving up (default 10; 0 tries once)\n"
            "\n"
            "Commands:\n"
            "  new BOOK [NAME]          create an empty book; an existing file is refused (1)\n"
