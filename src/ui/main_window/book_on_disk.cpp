@@ -30,7 +30,7 @@ int save(addressbook::Book& book, BookOnDisk& disk, bool onlyUnchanged) {
     try {
         const file::FileStamp expected = disk.stamp;
         result = onlyUnchanged ? file::saveIfUnchanged(*own, own->path(), expected, disk.stamp)
-                               : file::save(*own, own->path(), disk.stamp);
+                               : file::saveLoaded(*own, own->path(), expected, disk.stamp);
     } catch (...) {
     }
     if (result != file::Ok) return result;
