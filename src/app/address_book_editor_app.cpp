@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QWindow>
+#include <iostream>
 
 #include "app/about_dlg.h"
 #include "app/code_page_check.h"
@@ -41,6 +42,8 @@ bool CAddressBookEditorApp::InitInstance() {
             app::instanceName(app::executableBaseName(executable), app::currentUserName());
         const std::wstring folder = app::editorFolder();
         if (!instanceMutex_.acquire(name)) {
+            // Not silent when no copy runs and the lock itself is unusable.
+            if (!instanceMutex_.problem().empty()) std::cerr << "AddressBookEditor: " << instanceMutex_.problem() << '\n';
             runSecondCopy(name);
             return false;
         }

@@ -52,8 +52,9 @@ std::wstring instanceName(const std::wstring& executableBaseName, const std::wst
 }
 
 QString instanceSocketName(const std::wstring& instanceName) {
-    const std::string path = platform::lockDirectory() + "/" +
-                             platform::lockFileName(instanceName) + ".socket";
+    // In the user's own folder: in a shared one another user could take the name first.
+    platform::prepareLockDirectory(platform::LockScope::User);
+    const std::string path = platform::userLockDirectory() + "/" + platform::lockFileName(instanceName) + ".socket";
     if (path.size() <= static_cast<std::size_t>(maxSocketPathBytes)) {
         return QString::fromStdString(path);
     }
@@ -61,7 +62,10 @@ QString instanceSocketName(const std::wstring& instanceName) {
 }
 
 bool InstanceLock::acquire(const std::wstring& instanceName) {
-    held_ = lock_.open(instanceName) && lock_.tryLock();
+    // The user's own folder: no other user can hold or remove this lock.
+    const bool opened = lock_.open(instanceName, platform::LockScope::User);
+    problem_ = opened ? std::string() : lock_.problem();
+    held_ = opened && lock_.tryLock();
     if (!held_) lock_.close();
     return held_;
 }

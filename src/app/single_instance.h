@@ -21,23 +21,26 @@ std::wstring currentUserName();
 // Name of the lock and of the socket: executable base name and user ("AddressBookEditor-alice").
 std::wstring instanceName(const std::wstring& executableBaseName, const std::wstring& userName);
 
-// Where the socket of an instance name lives: beside the lock files, so that copies sharing a lock
-// folder also share the socket; a bare name (in the temporary folder) when that path is too long
-// for a socket address.
+// Where the socket of an instance name lives: beside the instance lock in the user's own lock
+// folder, so that copies sharing that folder also share the socket; a bare name (in the temporary
+// folder) when that path is too long for a socket address.
 QString instanceSocketName(const std::wstring& instanceName);
 
-// The single-instance lock. A copy that cannot open the lock at all behaves as a second copy: it
-// could not lock any book either.
+// The single-instance lock, in the user's own lock folder. A copy that cannot open the lock at all
+// behaves as a second copy; problem() then says why, for the start-up to show.
 class InstanceLock {
 public:
     // True for the first copy; the lock is then held until release() or destruction.
     bool acquire(const std::wstring& instanceName);
     void release() { lock_.close(); }
     bool held() const { return held_; }
+    // Why the lock could not even be opened (an unfit lock folder); empty when another copy holds it.
+    const std::string& problem() const { return problem_; }
 
 private:
     platform::NamedLock lock_;
     bool held_ = false;
+    std::string problem_;
 };
 
 // The first copy's end of the socket.

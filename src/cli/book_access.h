@@ -15,6 +15,10 @@ namespace cli {
 // The book object for path, made by the book factory with the session's flags.
 std::shared_ptr<addressbook::impl::Book> makeBook(const Session& session, const std::wstring& path);
 
+// The same for a book about to be loaded: its name comes from the load, so the file is not peeked
+// at, and the book's lock is waited for once.
+std::shared_ptr<addressbook::impl::Book> makeBookToLoad(const Session& session, const std::wstring& path);
+
 // Exit status of add and export for a book whose load left entries out.
 inline constexpr int kLeftOutStatus = 6;
 
@@ -23,8 +27,15 @@ inline constexpr int kLeftOutStatus = 6;
 bool refuseLeftOut(const Options& options, const std::string& book, const addressbook::file::LoadReport& report,
                    const std::string& consequence);
 
-// "cannot load BOOK: reason (code N)" and the like, for stderr.
-std::string loadFailureMessage(const std::string& book, int code);
+// "cannot load BOOK: reason (code N)" and the like, for stderr. A lock that could not be had is
+// told by lockProblem when given; a path that is no regular file (a FIFO, a folder) says so.
+std::string loadFailureMessage(const std::string& book, int code, const std::string& lockProblem = {});
+
+// True when both paths name one file, by any spelling: links, "..", hard links.
+bool isSameFile(const std::wstring& a, const std::wstring& b);
+
+// Says on stderr that a load rolled back a save that had been interrupted.
+void reportRollback(const std::string& book, const addressbook::file::LoadReport& report);
 std::string saveFailureMessage(const std::string& book, int code);
 
 }  // namespace cli

@@ -87,13 +87,15 @@ int runAdd(const Options& options, const std::vector<std::string>& args) {
     const std::wstring path = bookPath(args[0]);
     const std::vector<GivenValue> given = parseValues({args.begin() + 1, args.end()});
     const Session session = startSession(options);
-    const auto book = makeBook(session, path);  // before the lock: making it peeks at the file
+    const auto book = makeBookToLoad(session, path);
 
     // One hold of the lock from load to save, so that a writer in between cannot lose its work.
     addressbook::file::BookFileSession file(path);
     addressbook::file::LoadReport report;
-    if (const int code = file.load(*book, report); code != 0) {
-        std::cerr << loadFailureMessage(args[0], code) << '\n';
+    const int loaded = file.load(*book, report);
+    reportRollback(args[0], report);
+    if (loaded != 0) {
+        std::cerr << loadFailureMessage(args[0], loaded, file.lockProblem()) << '\n';
         return 2;
     }
     if (refuseLeftOut(options, args[0], report, "saving would remove them from the file")) return kLeftOutStatus;

@@ -15,12 +15,18 @@ int runDump(const Options& options, const std::vector<std::string>& args) {
     if (args.size() != 1) throw UsageError("dump takes BOOK");
     const std::wstring path = bookPath(args[0]);
     const Session session = startSession(options);
-    const auto book = makeBook(session, path);
+    const auto book = makeBookToLoad(session, path);
 
     addressbook::file::LoadReport report;
-    if (const int code = addressbook::file::load(*book, path, report); code != 0) {
-        std::cerr << loadFailureMessage(args[0], code) << '\n';
-        return code;
+    {
+        // Released before printing: a slow reader of stdout must not hold other writers up.
+        addressbook::file::BookFileSession file(path);
+        const int code = file.load(*book, report);
+        reportRollback(args[0], report);
+        if (code != 0) {
+            std::cerr << loadFailureMessage(args[0], code, file.lockProblem()) << '\n';
+            return code;
+        }
     }
     writeBookJson(std::cout, *book);
     std::cout.flush();

@@ -37,11 +37,24 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
     const std::wstring target = argumentText(positional[1]);
     const Session session = startSession(options);
 
-    const auto book = makeBook(session, source);
+    // Writing the export over the book would lose the book.
+    const auto refuseSelf = [&] {
+        if (!isSameFile(source, target)) return false;
+        std::cerr << "zabtool: " << positional[1] << " is the book " << positional[0] << " itself; nothing written\n";
+        return true;
+    };
+    if (refuseSelf()) return 3;
+
+    const auto book = makeBookToLoad(session, source);
     addressbook::file::LoadReport report;
-    if (const int loaded = addressbook::file::load(*book, source, report); loaded != 0) {
-        std::cerr << loadFailureMessage(positional[0], loaded) << '\n';
-        return 4;
+    {
+        addressbook::file::BookFileSession file(source);
+        const int loaded = file.load(*book, report);
+        reportRollback(positional[0], report);
+        if (loaded != 0) {
+            std::cerr << loadFailureMessage(positional[0], loaded, file.lockProblem()) << '\n';
+            return 4;
+        }
     }
     if (refuseLeftOut(options, positional[0], report, "the export would leave them out")) return kLeftOutStatus;
 
@@ -53,6 +66,7 @@ int runExport(const Options& options, const std::vector<std::string>& args) {
         std::cerr << "zabtool: cannot compose the export\n";
         return 2;
     }
+    if (refuseSelf()) return 3;
     if (!driver.write(target)) {
         std::cerr << "zabtool: cannot write " << positional[1] << '\n';
         return 3;

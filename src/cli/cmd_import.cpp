@@ -91,11 +91,13 @@ void printErrors(const ImportErrors& errors) {
 // nothing is written when it cannot be loaded.
 int importInto(const Options& options, const Session& session, ParserDriver& driver, const ImportArguments& parsed) {
     const std::wstring path = bookPath(parsed.book);
-    const auto book = makeBook(session, path);  // before the lock: making it peeks at the file
+    const auto book = makeBookToLoad(session, path);
     addressbook::file::BookFileSession file(path);
     addressbook::file::LoadReport report;
-    if (const int code = file.load(*book, report); code != 0) {
-        std::cerr << loadFailureMessage(parsed.book, code) << '\n';
+    const int loaded = file.load(*book, report);
+    reportRollback(parsed.book, report);
+    if (loaded != 0) {
+        std::cerr << loadFailureMessage(parsed.book, loaded, file.lockProblem()) << '\n';
         return 5;
     }
     if (refuseLeftOut(options, parsed.book, report, "saving would remove them from the file")) return kLeftOutStatus;

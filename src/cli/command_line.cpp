@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/utf16.h"
@@ -9,7 +11,7 @@ namespace cli {
 namespace {
 
 bool isGlobalOption(const std::string& name) {
-    return name == "--language" || name == "--lines" || name == "--codepage";
+    return name == "--language" || name == "--lines" || name == "--codepage" || name == "--lock-wait";
 }
 
 void applyOption(Options& options, const std::string& name, const std::string& value) {
@@ -24,6 +26,13 @@ void applyOption(Options& options, const std::string& name, const std::string& v
         } else {
             throw UsageError("--lines takes domestic or international, not '" + value + "'");
         }
+    } else if (name == "--lock-wait") {
+        // Plain decimal seconds: no sign, no exponent, no "inf".
+        const bool plain = !value.empty() && value.find_first_not_of("0123456789.") == std::string::npos &&
+                           std::count(value.begin(), value.end(), '.') <= 1 && value != ".";
+        const double seconds = plain ? std::strtod(value.c_str(), nullptr) : -1;
+        if (!plain || seconds > 86400) throw UsageError("--lock-wait takes a number of seconds (0 to 86400), not '" + value + "'");
+        options.lockWaitSeconds = seconds;
     } else {
         if (value.empty()) throw UsageError("--codepage needs a code page name");
         options.codePage = value;
@@ -43,9 +52,11 @@ std::wstring bookPath(const std::string& arg) {
     if (arg.empty()) throw UsageError("the book path is empty");
     argumentText(arg);  // rejects invalid UTF-8 before the path is used
     std::error_code error;
+    // Not normalised by its text: "dl/../b.zab" with dl a link to a folder names a file beside the
+    // link's target, not beside dl. The book's lock resolves every link itself.
     std::filesystem::path path = std::filesystem::absolute(arg, error);
     if (error) throw UsageError("cannot make the path absolute: " + arg);
-    return argumentText(path.lexically_normal().string());
+    return argumentText(path.string());
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {

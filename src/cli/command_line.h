@@ -27,8 +27,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // A command-line text as the core's text; UsageError when it is not valid UTF-8.
 std::wstring argumentText(const std::string& arg);
 
-// A book path made absolute and normalised, so that the book's lock name is the same whichever
-// folder zabtool runs in.
+// A book path made absolute, so that it names the same file whichever folder zabtool runs in.
 std::wstring bookPath(const std::string& arg);
 
 // Prints "zabtool: message" and the usage hint on stderr; answers kUsageError.

@@ -13,7 +13,11 @@ struct Options {
     std::optional<bool> internationalLines;     // --lines domestic|international
     std::optional<std::string> codePage;        // --codepage NAME (an iconv name)
     bool dropUnreadable = false;                // --drop-unreadable
+    std::optional<double> lockWaitSeconds;      // --lock-wait SECONDS
 };
+
+// How long zabtool waits for a book's lock when --lock-wait is not given.
+inline constexpr double kDefaultLockWaitSeconds = 10;
 
 inline constexpr int kUsageError = 64;
 

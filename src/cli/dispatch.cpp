@@ -36,6 +36,7 @@ int runZabtool(const std::vector<std::string>& args) {
         const auto command = commands().find(line.command);
         if (command == commands().end()) throw UsageError("unknown command " + line.command);
         applyCodePage(line.options);
+        applyLockWait(line.options);
         return command->second(line.options, line.args);
     } catch (const UsageError& e) {
         return reportUsageError(e.what());

@@ -1,14 +1,24 @@
 #include "cli/startup.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
+#include "addressbook/file/named_mutex.h"
 #include "cli/command_line.h"
 #include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/utf16.h"
 
 namespace cli {
+
+void applyLockWait(const Options& options) {
+    const double seconds = options.lockWaitSeconds.value_or(kDefaultLockWaitSeconds);
+    addressbook::file::BookLockWait wait;
+    wait.limit = std::chrono::milliseconds(std::llround(seconds * 1000));
+    addressbook::file::setBookLockWait(wait);
+}
 
 void applyCodePage(const Options& options) {
     if (options.codePage) {

@@ -22,6 +22,10 @@ struct Session {
 // without --codepage, the one ZAB_ANSI_CODEPAGE names.
 void applyCodePage(const Options& options);
 
+// Bounds every wait for a book's lock: --lock-wait, else kDefaultLockWaitSeconds. A tool run from a
+// script must not hang behind another program's lock.
+void applyLockWait(const Options& options);
+
 // Loads the catalogue from dataDir() + "/wording/" and fills in every default the options
 // leave open.
 Session startSession(const Options& options);

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/sha256.h"
 #include "platform/utf16.h"
@@ -17,18 +20,51 @@
 namespace platform {
 namespace {
 
-bool isPlain(unsigned char b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '_' || b == '-';
+std::string describe(const std::string& dir, const std::string& what) { return "the lock folder " + dir + " " + what; }
+
+std::string examineShared(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) {
+        if (errno != ENOENT) return describe(dir, std::string("cannot be examined: ") + std::strerror(errno));
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
+        if (::mkdir(dir.c_str(), 01777) == 0) {
+            ::chmod(dir.c_str(), 01777);  // mkdir is subject to the umask
+        } else if (errno != EEXIST) {
+            return describe(dir, std::string("cannot be made: ") + std::strerror(errno));
+        }
+        if (::lstat(dir.c_str(), &st) != 0) return describe(dir, "cannot be examined");
+    }
+    if (S_ISLNK(st.st_mode)) return describe(dir, "is a symbolic link; refusing it");
+    if (!S_ISDIR(st.st_mode)) return describe(dir, "is not a folder");
+    // Without the sticky bit, whoever may write the folder may delete another's lock file, and two
+    // processes could then hold "one" lock.
+    if ((st.st_mode & 0022) != 0 && (st.st_mode & S_ISVTX) == 0) {
+        return describe(dir, "is writable by other users but not sticky, so they could remove its locks; refusing it");
+    }
+    return {};
 }
 
-bool ensureLockDirectory(const std::string& dir) {
+std::string examineOwn(const std::string& dir, bool create) {
     struct stat st {};
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
-    if (mkdir(dir.c_str(), 01777) != 0 && errno != EEXIST) return false;
-    chmod(dir.c_str(), 01777);  // mkdir is subject to the umask
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::lstat(dir.c_str(), &st) != 0) {
+        if (errno != ENOENT || !create) return describe(dir, std::string("cannot be examined: ") + std::strerror(errno));
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+            return describe(dir, std::string("cannot be made: ") + std::strerror(errno));
+        }
+        if (::lstat(dir.c_str(), &st) != 0) return describe(dir, "cannot be examined");
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return describe(dir, "is not a folder");
+    if (st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0) {
+        return describe(dir, "is not private to this user (it must be theirs with mode 0700); refusing it");
+    }
+    return {};
+}
+
+bool userFolderInsideShared() {
+    const char* locks = std::getenv("ZAB_LOCK_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (locks && *locks) || !(runtime && *runtime);
 }
 
 }  // namespace
@@ -64,27 +100,29 @@ std::string lockDirectory() {
     return "/tmp/zab-locks";
 }
 
+std::string userLockDirectory() {
+    // ZAB_LOCK_DIR moves every lock, so that a test or a private setup keeps them all together.
+    if (userFolderInsideShared()) return lockDirectory() + "/user-" + std::to_string(::geteuid());
+    return std::getenv("XDG_RUNTIME_DIR");
+}
+
+std::string lockDirectory(LockScope scope) { return scope == LockScope::Shared ? lockDirectory() : userLockDirectory(); }
+
+std::string prepareLockDirectory(LockScope scope) {
+    if (scope == LockScope::Shared) return examineShared(lockDirectory());
+    if (!userFolderInsideShared()) return examineOwn(userLockDirectory(), false);
+    if (std::string problem = examineShared(lockDirectory()); !problem.empty()) return problem;
+    return examineOwn(userLockDirectory(), true);
+}
+
 std::string lockFileName(const std::wstring& name) {
-    static const char* hex = "0123456789ABCDEF";
     // Lone surrogates keep their own bytes, so that two different names never share a file.
-    const std::string bytes = toUtf8(name, true);
-    std::string file;
-    for (unsigned char b : bytes) {
-        if (isPlain(b)) {
-            file += static_cast<char>(b);
-        } else {
-            file += '%';
-            file += hex[b >> 4];
-            file += hex[b & 0xF];
-        }
-    }
-    if (file.size() > 255) file = file.substr(0, 190) + "~" + sha256Hex(bytes);
-    return file;
+    return sha256Hex(toUtf8(name, true));
 }
 
 NamedLock::~NamedLock() { close(); }
 
-NamedLock::NamedLock(NamedLock&& other) noexcept : fd_(other.fd_), locked_(other.locked_) {
+NamedLock::NamedLock(NamedLock&& other) noexcept : fd_(other.fd_), locked_(other.locked_), problem_(std::move(other.problem_)) {
     other.fd_ = -1;
     other.locked_ = false;
 }
@@ -94,18 +132,20 @@ NamedLock& NamedLock::operator=(NamedLock&& other) noexcept {
         close();
         fd_ = other.fd_;
         locked_ = other.locked_;
+        problem_ = std::move(other.problem_);
         other.fd_ = -1;
         other.locked_ = false;
     }
     return *this;
 }
 
-bool NamedLock::open(const std::wstring& name) {
+bool NamedLock::open(const std::wstring& name, LockScope scope) {
     close();
-    const std::string dir = lockDirectory();
-    if (!ensureLockDirectory(dir)) return false;
-    const std::string path = dir + "/" + lockFileName(name);
+    problem_ = prepareLockDirectory(scope);
+    if (!problem_.empty()) return false;
+    const std::string path = lockDirectory(scope) + "/" + lockFileName(name);
     fd_ = openLockFile(path);
+    if (fd_ < 0) problem_ = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
     return fd_ >= 0;
 }
 
@@ -117,6 +157,27 @@ bool NamedLock::lock() {
     } while (rc != 0 && errno == EINTR);
     locked_ = rc == 0;
     return locked_;
+}
+
+LockOutcome NamedLock::lock(const LockWait& wait) {
+    if (fd_ < 0) return LockOutcome::Failed;
+    if (!wait.limit && !wait.keepWaiting) return lock() ? LockOutcome::Acquired : LockOutcome::Failed;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    constexpr auto step = std::chrono::milliseconds(100);
+    for (;;) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+            return LockOutcome::Acquired;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return LockOutcome::Failed;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        if (wait.limit && waited >= *wait.limit) return LockOutcome::TimedOut;
+        if (wait.keepWaiting && !wait.keepWaiting(waited)) return LockOutcome::Cancelled;
+        auto pause = std::chrono::duration_cast<std::chrono::milliseconds>(step);
+        if (wait.limit) pause = std::min(pause, *wait.limit - waited);
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 bool NamedLock::tryLock() {

@@ -1,5 +1,6 @@
 // Two real editors contending for the single-instance lock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -22,8 +23,9 @@ protected:
         environment_.insert("QT_QPA_PLATFORM", "offscreen");
         environment_.insert("ZAB_LOCK_DIR", locks_.path());
         const std::wstring name = app::instanceName(L"AddressBookEditor", app::currentUserName());
-        socketPath_ = locks_.path() + "/" + QString::fromStdString(platform::lockFileName(name)) +
-                      ".socket";
+        // ZAB_LOCK_DIR moves the user's own locks to its subfolder user-UID.
+        socketPath_ = locks_.path() + "/user-" + QString::number(::geteuid()) + "/" +
+                      QString::fromStdString(platform::lockFileName(name)) + ".socket";
     }
     void TearDown() override {
         for (QProcess* editor : {&first_, &later_}) {

@@ -5,9 +5,14 @@
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QThread>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 #include <cstdlib>
 
+#include "platform/named_lock.h"
 #include "qt_app.h"
 
 namespace {
@@ -68,6 +73,40 @@ TEST_F(SingleInstance, UnusableLockFolderCountsAsSecondCopy) {
     setenv("ZAB_LOCK_DIR", "/proc/no-such-folder/locks", 1);
     app::InstanceLock lock;
     EXPECT_FALSE(lock.acquire(name_));
+}
+
+TEST_F(SingleInstance, AnotherUserCanNeitherHoldNorReachIt) {
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0 || ::access("/usr/bin/flock", X_OK) != 0) {
+        GTEST_SKIP() << "needs root, setpriv and flock";
+    }
+    // The shared folder is open to every user; another user holds every lock there that could be
+    // ours, under the old plain name and under its hash.
+    ::chmod(locks_.path().toUtf8().constData(), 01777);
+    const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::unique_ptr<QProcess>> holders;
+    for (const QString& file : {QString::fromStdWString(name_), QString::fromStdString(platform::lockFileName(name_))}) {
+        auto holder = std::make_unique<QProcess>();
+        holder->start("setpriv", asNobody + QStringList{"flock", "-n", locks_.path() + "/" + file, "sleep", "30"});
+        ASSERT_TRUE(holder->waitForStarted());
+        holders.push_back(std::move(holder));
+    }
+    for (const QString& file : {QString::fromStdWString(name_), QString::fromStdString(platform::lockFileName(name_))}) {
+        EXPECT_TRUE(pumpUntil([&] { return QFile::exists(locks_.path() + "/" + file); })) << file.toStdString();
+    }
+    app::InstanceLock lock;
+    EXPECT_TRUE(lock.acquire(name_)) << lock.problem();
+
+    // Ours lives where the other user cannot even look.
+    const QString own = locks_.path() + "/user-0/" + QString::fromStdString(platform::lockFileName(name_));
+    ASSERT_TRUE(QFile::exists(own));
+    QProcess intruder;
+    intruder.start("setpriv", asNobody + QStringList{"flock", "-n", own, "true"});
+    ASSERT_TRUE(intruder.waitForFinished());
+    EXPECT_NE(intruder.exitCode(), 0);
+    for (auto& holder : holders) {
+        holder->kill();
+        holder->waitForFinished();
+    }
 }
 
 TEST_F(SingleInstance, ItsOwnGreetingBringsTheRunningCopyToFront) {

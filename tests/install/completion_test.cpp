@@ -52,7 +52,9 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
     const std::vector<CompletionCase> cases = {
         {"zabtool ", {"add", "dump", "export", "import", "new", "remove", "set", "sync"}},
         {"zabtool d", {"dump"}},
-        {"zabtool --", {"--codepage", "--help", "--language", "--lines", "--version"}},
+        {"zabtool --", {"--codepage", "--help", "--language", "--lines", "--lock-wait", "--version"}},
+        {"zabtool --lock-wait ", {}},
+        {"zabtool --lock-wait 3 dump ", {"B.ZAB", "a.zab", "sub"}},
         {"zabtool --lines ", {"domestic", "international"}},
         {"zabtool --language ", {"english", "japanese"}},
         {"zabtool --codepage CP93", {"CP932", "CP936"}},

@@ -42,19 +42,14 @@ TEST(LockNames, Derivation) {
     EXPECT_NE(lockName(L"/home/u/B.zab", true), lockName(L"/home/u/b.zab", true));
 }
 
-TEST(LockNames, FileNames) {
-    EXPECT_EQ(platform::lockFileName(L"Global\\/home/u/b.zab"), "Global%5C%2Fhome%2Fu%2Fb.zab");
-    EXPECT_EQ(platform::lockFileName(L"a b_c-d.e\u3042"), "a%20b_c-d.e%E3%81%82");
+TEST(LockNames, FileNamesAreTheHashOfTheName) {
+    // No path can be read from the folder, whatever its length or characters.
+    EXPECT_EQ(platform::lockFileName(L"Global\\/home/u/b.zab"), platform::sha256Hex("Global\\/home/u/b.zab"));
+    EXPECT_EQ(platform::lockFileName(L"a b\u3042"), platform::sha256Hex("a b\xE3\x81\x82"));
     EXPECT_NE(platform::lockFileName(std::wstring(L"x\xD800")), platform::lockFileName(std::wstring(L"x\xD801")));
-
     const std::wstring longName = L"Global\\/" + std::wstring(300, L'a');
-    const std::string file = platform::lockFileName(longName);
-    ASSERT_EQ(file.size(), 255u);
-    EXPECT_EQ(file.substr(0, 190), "Global%5C%2F" + std::string(178, 'a'));
-    EXPECT_EQ(file[190], '~');
-    EXPECT_EQ(file.substr(191), platform::sha256Hex("Global\\/" + std::string(300, 'a')));
-    // Names that share the kept prefix still get different files.
-    EXPECT_NE(file, platform::lockFileName(longName + L"b"));
+    EXPECT_EQ(platform::lockFileName(longName).size(), 64u);
+    EXPECT_NE(platform::lockFileName(longName), platform::lockFileName(longName + L"b"));
 }
 
 TEST(LockNames, Sha256) {
@@ -81,7 +76,7 @@ TEST_F(NamedLockTest, FolderAndFileAreOpenToEveryone) {
     struct stat st {};
     ASSERT_EQ(stat((dir_ / "locks").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 01777u);
-    ASSERT_EQ(stat((dir_ / "locks" / "Global%5C%2Fx%2Fy.zab").c_str(), &st), 0);
+    ASSERT_EQ(stat((dir_ / "locks" / platform::lockFileName(L"Global\\/x/y.zab")).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
 }
 
@@ -199,7 +194,7 @@ TEST_F(LockFileOpenTest, AnExistingLockFileIsOpenedWithoutCreating) {
     ASSERT_TRUE(first.open(L"Global\\/b.zab"));
     EXPECT_EQ(extraFlags(), (std::vector<int>{0, O_CREAT | O_EXCL}));
     struct stat st {};
-    ASSERT_EQ(stat((dir_ / "locks" / "Global%5C%2Fb.zab").c_str(), &st), 0);
+    ASSERT_EQ(stat((dir_ / "locks" / platform::lockFileName(L"Global\\/b.zab")).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
 
     RecordedOpens::flags.clear();
@@ -218,7 +213,7 @@ TEST_F(LockFileOpenTest, LosingTheRaceToCreateOpensTheWinnersFile) {
 
 TEST_F(LockFileOpenTest, ASymbolicLinkIsNotFollowed) {
     fs::create_directories(dir_ / "locks");
-    fs::create_symlink(dir_ / "elsewhere", dir_ / "locks" / "Global%5C%2Fb.zab");
+    fs::create_symlink(dir_ / "elsewhere", dir_ / "locks" / platform::lockFileName(L"Global\\/b.zab"));
     platform::NamedLock lock;
     EXPECT_FALSE(lock.open(L"Global\\/b.zab"));
     EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));

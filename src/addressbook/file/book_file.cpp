@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <memory>
 
 #include "addressbook/file/book_writer.h"
@@ -13,6 +12,7 @@
 #include "addressbook/file/fd_streambuf.h"
 #include "addressbook/file/file_replacement.h"
 #include "addressbook/file/named_mutex.h"
+#include "addressbook/file/save_journal.h"
 #include "addressbook/impl/book.h"
 #include "platform/file_descriptor.h"
 #include "platform/sha256.h"
@@ -22,79 +22,70 @@ namespace addressbook::file {
 
 namespace {
 
-std::unique_ptr<platform::NamedLock> bookLock(const std::wstring& path) { return createLock(lockName(path, true)); }
+std::unique_ptr<LockGuard> bookLock(const BookLocation& location, const std::wstring& path) {
+    return lockBook(bookLockName(location), path);
+}
 
 bool isMissing(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-// Stamps the file at path as it is now: not present when there is none. False when a file is
-// there but cannot be read as a regular file.
-bool takeStamp(const std::string& path, FileStamp& stamp) {
-    stamp = FileStamp{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        platform::Sha256 hash;
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            hash.update(buffer, static_cast<std::size_t>(n));
-        }
-        stamp.present = true;
-        stamp.size = static_cast<std::uint64_t>(st.st_size);
-        stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.hash = hash.finish();
+// Opens the book for reading: no link at its name is followed, and a FIFO or device never blocks
+// the open (it is then refused as no regular file). -1 with errno set when it cannot be opened.
+int openBook(const BookLocation& location) {
+    if (!location.found()) {
+        errno = ENOENT;
+        return -1;
     }
-    ::close(fd);
-    return ok;
+    const int fd = ::openat(location.folderFd(), location.path.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
-// An open book file with its size; not open for anything that is not a readable regular file.
-class BookInput {
-public:
-    explicit BookInput(const std::string& path) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        in_.rdbuf()->pubsetbuf(buffer_, sizeof buffer_);
-        in_.open(path, std::ios::binary);
-        if (!in_) return;
-        in_.seekg(0, std::ios::end);
-        const std::streamoff end = in_.tellg();
-        in_.seekg(0, std::ios::beg);
-        if (end < 0 || !in_) return;
-        size_ = static_cast<std::uint64_t>(end);
-        open_ = true;
-    }
-    bool isOpen() const { return open_; }
-    StreamReader reader() { return StreamReader(in_, size_); }
+void stampFrom(const struct stat& st, const BookLocation& location, FileStamp& stamp) {
+    stamp.present = true;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    stamp.canonical = location.full();
+}
 
-private:
-    char buffer_[1 << 16];
-    std::ifstream in_;
-    std::uint64_t size_ = 0;
-    bool open_ = false;
-};
+// Stamps the file as it is now: not present when there is none. False when a file is there but
+// cannot be read as a regular file.
+bool takeStamp(const BookLocation& location, FileStamp& stamp) {
+    stamp = FileStamp{};
+    const platform::FileDescriptor fd(openBook(location));
+    if (!fd.valid()) return errno == ENOENT || errno == ENOTDIR;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    platform::Sha256 hash;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        hash.update(buffer, static_cast<std::size_t>(n));
+    }
+    stampFrom(st, location, stamp);
+    stamp.hash = hash.finish();
+    return true;
+}
 
 // The load proper; the caller holds the book's lock. The stamp hashes the bytes as they are
 // parsed, so the file is read once.
-int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, FileStamp& stamp) {
+int loadLocked(impl::Book& book, const BookLocation& location, LoadReport& report, FileStamp& stamp) {
     report = LoadReport{};
     stamp = FileStamp{};
     try {
-        if (isMissing(file)) return NotFound;
+        // Under the lock, a journal beside the book was left by a writer that is gone.
+        rollBackInterruptedSave(location, report.interruptedSaveRolledBack);
+        const platform::FileDescriptor input(openBook(location));
+        if (!input.valid() && (errno == ENOENT || errno == ENOTDIR)) return NotFound;
         book.clear();
-        const platform::FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
-        if (input.get() < 0 || ::fstat(input.get(), &st) != 0 || !S_ISREG(st.st_mode)) return CannotAccess;
+        if (!input.valid() || ::fstat(input.get(), &st) != 0 || !S_ISREG(st.st_mode)) return CannotAccess;
         HashingFdInBuf buffer(input.get());
         std::istream in(&buffer);
         StreamReader reader(in, static_cast<std::uint64_t>(st.st_size));
@@ -102,9 +93,7 @@ int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, Fi
         if (!readBodyVersion0(reader, book, report)) return Damaged;
         // Only a book is stamped, so that a huge file of anything else is not read to its end.
         if (!buffer.readToEnd() || ::fstat(input.get(), &st) != 0) return CannotAccess;
-        stamp.present = true;
-        stamp.size = static_cast<std::uint64_t>(st.st_size);
-        stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stampFrom(st, location, stamp);
         stamp.hash = buffer.digest();
         return Ok;
     } catch (const BuilderException& e) {
@@ -114,17 +103,22 @@ int loadLocked(impl::Book& book, const std::string& file, LoadReport& report, Fi
     }
 }
 
-// The save proper; the caller holds the book's lock.
-int saveLocked(impl::Book& book, const std::string& file, FileStamp& stamp) {
+// The save proper; the caller holds the book's lock. With loaded, only that very file is written.
+int saveLocked(impl::Book& book, const BookLocation& location, const FileIdentity* loaded, FileStamp& stamp) {
     try {
-        const int code = replaceFile(file, [&book](std::ostream& out) { writeBook(out, book); });
-        if (code == Ok && !takeStamp(file, stamp)) stamp = FileStamp{};
+        const int code = replaceFile(location, [&book](std::ostream& out) { writeBook(out, book); }, loaded);
+        if (code == Ok && !takeStamp(location, stamp)) stamp = FileStamp{};
         return code;
     } catch (const BuilderException& e) {
         return e.code();
     } catch (...) {
         return Damaged;
     }
+}
+
+// True when path still leads where `loaded` was found (or nothing was loaded).
+bool leadsToLoaded(const BookLocation& location, const FileStamp& loaded) {
+    return !loaded.present || loaded.canonical.empty() || location.full() == loaded.canonical;
 }
 
 }  // namespace
@@ -139,9 +133,10 @@ int load(impl::Book& book, const std::wstring& path, LoadReport& report, FileSta
     try {
         const std::string file = platform::toUtf8(path);
         if (isMissing(file)) return NotFound;  // no lock for a file that is not there
-        LockGuard guard(bookLock(path));
-        if (!guard.acquired()) return CannotAccess;
-        return loadLocked(book, file, report, stamp);
+        const BookLocation location = locate(file);
+        const auto guard = bookLock(location, path);
+        if (!guard->acquired()) return CannotAccess;
+        return loadLocked(book, location, report, stamp);
     } catch (...) {
         return Damaged;
     }
@@ -158,13 +153,7 @@ int load(impl::Book& book, const std::wstring& path) {
 }
 
 int save(impl::Book& book, const std::wstring& path, FileStamp& stamp) {
-    try {
-        LockGuard guard(bookLock(path));
-        if (!guard.acquired()) return CannotAccess;
-        return saveLocked(book, platform::toUtf8(path), stamp);
-    } catch (...) {
-        return Damaged;
-    }
+    return saveLoaded(book, path, FileStamp{}, stamp);
 }
 
 int save(impl::Book& book, const std::wstring& path) {
@@ -172,15 +161,30 @@ int save(impl::Book& book, const std::wstring& path) {
     return save(book, path, ignored);
 }
 
+int saveLoaded(impl::Book& book, const std::wstring& path, const FileStamp& loaded, FileStamp& stamp) {
+    try {
+        const BookLocation location = locate(platform::toUtf8(path));
+        const auto guard = bookLock(location, path);
+        if (!guard->acquired()) return CannotAccess;
+        if (!leadsToLoaded(location, loaded)) return Damaged;
+        return saveLocked(book, location, nullptr, stamp);
+    } catch (...) {
+        return Damaged;
+    }
+}
+
 int saveIfUnchanged(impl::Book& book, const std::wstring& path, const FileStamp& expected, FileStamp& stamp) {
     try {
-        LockGuard guard(bookLock(path));
-        if (!guard.acquired()) return CannotAccess;
-        const std::string file = platform::toUtf8(path);
+        const BookLocation location = locate(platform::toUtf8(path));
+        const auto guard = bookLock(location, path);
+        if (!guard->acquired()) return CannotAccess;
+        if (!leadsToLoaded(location, expected)) return Damaged;
+        bool rolledBack = false;
+        if (rollBackInterruptedSave(location, rolledBack) != Ok) return CannotAccess;
         FileStamp current;
-        if (!takeStamp(file, current)) return CannotAccess;
+        if (!takeStamp(location, current)) return CannotAccess;
         if (!sameContent(current, expected)) return ChangedElsewhere;
-        return saveLocked(book, file, stamp);
+        return saveLocked(book, location, nullptr, stamp);
     } catch (...) {
         return Damaged;
     }
@@ -190,11 +194,15 @@ std::wstring readName(const std::wstring& path) noexcept {
     try {
         const std::string file = platform::toUtf8(path);
         if (isMissing(file)) return {};
-        LockGuard guard(bookLock(path));
-        if (!guard.acquired()) return {};
-        auto input = std::make_unique<BookInput>(file);
-        if (!input->isOpen()) return {};
-        StreamReader reader = input->reader();
+        const BookLocation location = locate(file);
+        const auto guard = bookLock(location, path);
+        if (!guard->acquired()) return {};
+        const platform::FileDescriptor input(openBook(location));
+        struct stat st {};
+        if (!input.valid() || ::fstat(input.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        HashingFdInBuf buffer(input.get());
+        std::istream in(&buffer);
+        StreamReader reader(in, static_cast<std::uint64_t>(st.st_size));
         readHeader(reader);
         return readBookName(reader);
     } catch (...) {
@@ -204,9 +212,12 @@ std::wstring readName(const std::wstring& path) noexcept {
 
 BookFileSession::BookFileSession(const std::wstring& path) : path_(path) {
     try {
-        guard_ = std::make_unique<LockGuard>(bookLock(path));
+        location_ = locate(platform::toUtf8(path));
+        guard_ = bookLock(location_, path);
+        lockProblem_ = lastBookLockProblem();
     } catch (...) {
         guard_.reset();
+        lockProblem_ = "the book's lock could not be taken";
     }
 }
 
@@ -218,7 +229,7 @@ int BookFileSession::load(impl::Book& book, LoadReport& report) {
     report = LoadReport{};
     if (!locked()) return CannotAccess;
     try {
-        return loadLocked(book, platform::toUtf8(path_), report, stamp_);
+        return loadLocked(book, location_, report, stamp_);
     } catch (...) {
         return Damaged;
     }
@@ -227,7 +238,8 @@ int BookFileSession::load(impl::Book& book, LoadReport& report) {
 int BookFileSession::save(impl::Book& book) {
     if (!locked()) return CannotAccess;
     try {
-        return saveLocked(book, platform::toUtf8(path_), stamp_);
+        const FileIdentity loaded = stamp_.identity;
+        return saveLocked(book, location_, stamp_.present ? &loaded : nullptr, stamp_);
     } catch (...) {
         return Damaged;
     }

@@ -17,6 +17,8 @@ struct LoadReport {
     std::size_t personsLeftOut = 0;
     std::size_t groupsLeftOut = 0;
     std::size_t membersDropped = 0;
+    // A save killed half-way was found and the book it had begun to overwrite was put back first.
+    bool interruptedSaveRolledBack = false;
 };
 
 // Checks the signature (BuilderException 2, also for a file shorter than it) and the version (3);

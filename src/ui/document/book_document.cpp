@@ -233,6 +233,7 @@ SaveOutcome BookDocument::saveAs(const std::wstring& path) {
     // The file dialog asked before replacing a file there; the book's own file, with what its
     // load left out, stays as it is.
     BookOnDisk disk = disk_;
+    disk.stamp = {};  // another file: nothing of the loaded one to check
     if (saveBookTo(*book_, path, disk, false) != file::Ok) {
         message(18);
         return SaveOutcome::Failed;

@@ -27,7 +27,10 @@ int saveBookTo(addressbook::Book& book, const std::wstring& path, BookOnDisk& di
     int result = file::Damaged;
     file::FileStamp written;
     try {
-        result = onlyUnchanged ? file::saveIfUnchanged(*own, path, disk.stamp, written) : file::save(*own, path, written);
+        // The save over another program's version writes only to the file that was loaded (an
+        // empty stamp, a new file, checks nothing).
+        result = onlyUnchanged ? file::saveIfUnchanged(*own, path, disk.stamp, written)
+                               : file::saveLoaded(*own, path, disk.stamp, written);
     } catch (...) {
     }
     // A refused or failed save leaves the record of the file as it was.

@@ -3,14 +3,21 @@
 //   cycle TARGET A B      loads A and B, then saves them to TARGET in turn for ever; prints
 //                         "ready" once the first save has finished
 //   copy TARGET SOURCE N  loads SOURCE and saves it to TARGET N times; exits with the last code
+//   make TARGET NAME N    saves a book named NAME with N destinations (and N/2 groups) to TARGET
+//   check TARGET A B      loads TARGET (putting back what an interrupted save began) and exits 0
+//                         when it then holds the bytes of A or B, 1 when it holds anything else;
+//                         prints "rolled back" when the load put an old book back
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "addressbook/create_book.h"
 #include "addressbook/file/book_file.h"
 #include "addressbook/impl/book.h"
+#include "large_book.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -47,6 +54,25 @@ int main(int argc, char** argv) {
         for (int i = std::atoi(argv[4]); i > 0; --i) code = addressbook::file::save(*book, target);
         return code;
     }
-    std::fprintf(stderr, "usage: book_file_helper cycle TARGET A B | copy TARGET SOURCE N\n");
+    if (argc == 5 && std::strcmp(argv[1], "make") == 0) {
+        const std::wstring target = platform::fromUtf8(argv[2]);
+        const int persons = std::atoi(argv[4]);
+        auto book = filetest::buildLargeBook(target, platform::fromUtf8(argv[3]), persons, persons / 2, 10);
+        return addressbook::file::save(*book, target);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "check") == 0) {
+        const auto bytes = [](const char* path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::wstring target = platform::fromUtf8(argv[2]);
+        auto book = std::dynamic_pointer_cast<addressbook::impl::Book>(addressbook::createBook(true, false, target));
+        addressbook::file::LoadReport report;
+        const int code = addressbook::file::load(*book, target, report);
+        if (report.interruptedSaveRolledBack) std::puts("rolled back");
+        const std::string now = bytes(argv[2]);
+        return code == 0 && (now == bytes(argv[3]) || now == bytes(argv[4])) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: book_file_helper cycle TARGET A B | copy TARGET SOURCE N | make TARGET NAME N | check TARGET A B\n");
     return 64;
 }
