@@ -76,6 +76,8 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"btn_undo", L"btn_redo", L"btn_save_as", L"btn_reload", L"warning_reload_discards",
     L"undo_add_destination", L"undo_update_destination", L"undo_delete_destination", L"undo_group_change",
     L"undo_import", L"undo_book_name",
+    // Waiting for another program's lock on the book, and a save it interrupted.
+    L"lock_waiting", L"lock_waiting_title", L"warning_save_rolled_back",
 });
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".

@@ -14,6 +14,7 @@
 #include "addressbook/impl/book.h"
 #include "lang/lang.h"
 #include "ui/document/book_notices.h"
+#include "ui/document/lock_wait_notice.h"
 #include "ui/main_window/book_preload.h"
 #include "ui/services/message_kinds.h"
 #include "ui/services/message_service.h"
@@ -102,7 +103,9 @@ BookDocument::BookDocument(const Lang* lang, std::shared_ptr<MessageService> mes
       owner_(owner),
       nonJapanese_(nonJapanese),
       internationalLines_(internationalLines),
-      stack_(new QUndoStack(this)) {
+      stack_(new QUndoStack(this)),
+      lockWait_(new LockWaitNotice(lang, owner)) {
+    lockWait_->setParent(this);
     if (!messages_) messages_ = std::make_shared<QtMessageService>();
     connect(stack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
         // The model's own flag follows, for those who ask the book.
@@ -148,7 +151,10 @@ void BookDocument::adopt(std::shared_ptr<addressbook::Book> book, BookOnDisk dis
     disk_ = disk;
     path_ = path;
     emit modifiedChanged();
-    BookNotices(lang_, *messages_, owner_).entriesLeftOut(disk_);
+    const BookNotices notices(lang_, *messages_, owner_);
+    notices.saveRolledBack(disk_);
+    disk_.saveRolledBack = false;
+    notices.entriesLeftOut(disk_);
 }
 
 bool BookDocument::open(const std::wstring& path, bool load, bool create, std::optional<LoadedBook> read) {

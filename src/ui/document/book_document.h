@@ -24,6 +24,8 @@ class Book;
 
 namespace ui {
 
+class LockWaitNotice;
+
 class MessageService;
 class RenameCommand;
 class SnapshotCommand;
@@ -113,6 +115,7 @@ private:
     std::wstring path_;
     BookOnDisk disk_;
     QUndoStack* stack_;
+    LockWaitNotice* lockWait_;  // shows waits for another program's lock on the book
 };
 
 }  // namespace ui

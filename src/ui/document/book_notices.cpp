@@ -25,6 +25,10 @@ void BookNotices::entriesLeftOut(const BookOnDisk& disk) const {
          MessageStyle::Warning);
 }
 
+void BookNotices::saveRolledBack(const BookOnDisk& disk) const {
+    if (disk.saveRolledBack) show(lookUp(lang_, L"warning_save_rolled_back"), MessageStyle::Warning);
+}
+
 bool BookNotices::removalAccepted(BookOnDisk& disk) const {
     if (!disk.leavesEntriesOut() || disk.removalAccepted) return true;
     const int answer = show(formatWithNumbers(lookUp(lang_, L"warning_save_drops_unreadable"),

@@ -19,6 +19,8 @@ public:
 
     // At open: how many destinations and groups could not be read.
     void entriesLeftOut(const BookOnDisk& disk) const;
+    // At open: that an interrupted save was undone, so the file holds what it held before it.
+    void saveRolledBack(const BookOnDisk& disk) const;
     // Before the first save that would remove them; true to save. Asks only once per book.
     bool removalAccepted(BookOnDisk& disk) const;
     // Before saving over a file another program changed; true to replace it.

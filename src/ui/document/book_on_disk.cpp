@@ -18,6 +18,7 @@ int loadBook(addressbook::Book& book, BookOnDisk& disk) {
     disk.personsLeftOut = report.personsLeftOut;
     disk.groupsLeftOut = report.groupsLeftOut;
     disk.removalAccepted = false;
+    disk.saveRolledBack = report.interruptedSaveRolledBack;
     return result;
 }
 

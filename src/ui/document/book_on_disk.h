@@ -18,6 +18,7 @@ struct BookOnDisk {
     std::size_t groupsLeftOut = 0;
     bool removalAccepted = false;  // the user agreed that saving removes them
     addressbook::file::FileStamp stamp;  // the file as last loaded or saved
+    bool saveRolledBack = false;  // the load put back the book an interrupted save had half written
 
     bool leavesEntriesOut() const { return personsLeftOut + groupsLeftOut > 0; }
 };
