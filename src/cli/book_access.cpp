@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "addressbook/create_book.h"
+#include "addressbook/file/book_file.h"
 #include "addressbook/file/book_location.h"
 #include "addressbook/idgen.h"
 #include "addressbook/impl/book.h"
@@ -76,6 +77,32 @@ std::string loadFailureMessage(const std::string& book, int code, const std::str
 
 std::string saveFailureMessage(const std::string& book, int code) {
     return "zabtool: cannot save " + book + ": " + reason(code) + " (code " + std::to_string(code) + ")";
+}
+
+int loadToChange(const Options& options, addressbook::file::BookFileSession& file, addressbook::impl::Book& book,
+                 const std::string& name) {
+    addressbook::file::LoadReport report;
+    const int loaded = file.load(book, report);
+    reportRollback(name, report);
+    if (loaded != 0) {
+        std::cerr << loadFailureMessage(name, loaded, file.lockProblem()) << '\n';
+        return 2;
+    }
+    if (refuseLeftOut(options, name, report, "saving would remove them from the file")) return kLeftOutStatus;
+    return 0;
+}
+
+int saveChanged(addressbook::file::BookFileSession& file, addressbook::impl::Book& book, const std::string& name) {
+    if (const int code = file.save(book); code != 0) {
+        std::cerr << saveFailureMessage(name, code) << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+int printRefusal(const addressbook::FieldErrors& errors) {
+    for (const auto& [key, verdict] : errors) std::cout << key << '\t' << verdict << '\n';
+    return 1;
 }
 
 }  // namespace cli

@@ -3,11 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "addressbook/editable_person.h"
 #include "addressbook/file/book_reader.h"
 #include "cli/startup.h"
 
 namespace addressbook::impl {
 class Book;
+}
+namespace addressbook::file {
+class BookFileSession;
 }
 
 namespace cli {
@@ -37,5 +41,15 @@ bool isSameFile(const std::wstring& a, const std::wstring& b);
 // Says on stderr that a load rolled back a save that had been interrupted.
 void reportRollback(const std::string& book, const addressbook::file::LoadReport& report);
 std::string saveFailureMessage(const std::string& book, int code);
+
+// The load of a command that changes the book (add, set, remove) under file's one hold of the
+// lock: 0 when the book may be changed, else the exit status after saying why on stderr (2 the
+// load failed, kLeftOutStatus entries left out).
+int loadToChange(const Options& options, addressbook::file::BookFileSession& file, addressbook::impl::Book& book,
+                 const std::string& name);
+// Its save: 0, or 2 after saying why.
+int saveChanged(addressbook::file::BookFileSession& file, addressbook::impl::Book& book, const std::string& name);
+// A refused setAll: each (key, verdict) pair as KEY<TAB>VERDICT on stdout, in order; the exit status 1.
+int printRefusal(const addressbook::FieldErrors& errors);
 
 }  // namespace cli

@@ -91,14 +91,7 @@ int runAdd(const Options& options, const std::vector<std::string>& args) {
 
     // One hold of the lock from load to save, so that a writer in between cannot lose its work.
     addressbook::file::BookFileSession file(path);
-    addressbook::file::LoadReport report;
-    const int loaded = file.load(*book, report);
-    reportRollback(args[0], report);
-    if (loaded != 0) {
-        std::cerr << loadFailureMessage(args[0], loaded, file.lockProblem()) << '\n';
-        return 2;
-    }
-    if (refuseLeftOut(options, args[0], report, "saving would remove them from the file")) return kLeftOutStatus;
+    if (const int refused = loadToChange(options, file, *book, args[0]); refused != 0) return refused;
     if (book->persons().count() >= kMaxPersons) {
         std::cerr << "zabtool: " << args[0] << " already holds " << kMaxPersons << " destinations\n";
         return 1;
@@ -106,19 +99,12 @@ int runAdd(const Options& options, const std::vector<std::string>& args) {
 
     const auto person = book->createPerson();
     addressbook::FieldErrors errors;
-    if (!person->setAll(formValues(given, session.nonJapanese), &errors)) {
-        for (const auto& [key, verdict] : errors) std::cout << key << '\t' << verdict << '\n';
-        return 1;
-    }
+    if (!person->setAll(formValues(given, session.nonJapanese), &errors)) return printRefusal(errors);
     if (!book->addPerson(person)) {
         std::cerr << "zabtool: the book refused the destination\n";
         return 1;
     }
-    if (const int code = file.save(*book); code != 0) {
-        std::cerr << saveFailureMessage(args[0], code) << '\n';
-        return 2;
-    }
-    return 0;
+    return saveChanged(file, *book, args[0]);
 }
 
 }  // namespace cli

@@ -19,15 +19,10 @@ int runRemove(const Options& options, const std::vector<std::string>& args) {
     std::vector<std::size_t> indices;
     for (std::size_t i = 1; i < args.size(); ++i) indices.push_back(parseIndex(args[i]));
     const Session session = startSession(options);
-    const auto book = makeBook(session, path);
+    const auto book = makeBookToLoad(session, path);
 
     addressbook::file::BookFileSession file(path);
-    addressbook::file::LoadReport report;
-    if (const int code = file.load(*book, report); code != 0) {
-        std::cerr << loadFailureMessage(args[0], code) << '\n';
-        return 2;
-    }
-    if (refuseLeftOut(options, args[0], report, "saving would remove them from the file")) return kLeftOutStatus;
+    if (const int refused = loadToChange(options, file, *book, args[0]); refused != 0) return refused;
     const std::size_t count = book->persons().count();
     for (std::size_t index : indices) {
         if (index >= count) {
@@ -41,11 +36,7 @@ int runRemove(const Options& options, const std::vector<std::string>& args) {
     std::vector<addressbook::Person*> doomed;
     for (std::size_t index : indices) doomed.push_back(book->persons()[index]);
     for (addressbook::Person* person : doomed) book->removePerson(person);
-    if (const int code = file.save(*book); code != 0) {
-        std::cerr << saveFailureMessage(args[0], code) << '\n';
-        return 2;
-    }
-    return 0;
+    return saveChanged(file, *book, args[0]);
 }
 
 }  // namespace cli

@@ -47,15 +47,10 @@ int runSet(const Options& options, const std::vector<std::string>& args) {
     const std::size_t index = parseIndex(args[1]);
     const addressbook::PersonValues values = givenValues({args.begin() + 2, args.end()});
     const Session session = startSession(options);
-    const auto book = makeBook(session, path);
+    const auto book = makeBookToLoad(session, path);
 
     addressbook::file::BookFileSession file(path);
-    addressbook::file::LoadReport report;
-    if (const int code = file.load(*book, report); code != 0) {
-        std::cerr << loadFailureMessage(args[0], code) << '\n';
-        return 2;
-    }
-    if (refuseLeftOut(options, args[0], report, "saving would remove them from the file")) return kLeftOutStatus;
+    if (const int refused = loadToChange(options, file, *book, args[0]); refused != 0) return refused;
     if (index >= book->persons().count()) {
         std::cerr << "zabtool: " << args[0] << " has no destination " << index << '\n';
         return kUsageError;
@@ -63,19 +58,12 @@ int runSet(const Options& options, const std::vector<std::string>& args) {
     addressbook::Person* person = book->persons()[index];
     const auto copy = person->clone();
     addressbook::FieldErrors errors;
-    if (!copy || !copy->setAll(values, &errors)) {
-        for (const auto& [key, verdict] : errors) std::cout << key << '\t' << verdict << '\n';
-        return 1;
-    }
+    if (!copy || !copy->setAll(values, &errors)) return printRefusal(errors);
     if (!person->assign(copy)) {
         std::cerr << "zabtool: the book refused the change\n";
         return 1;
     }
-    if (const int code = file.save(*book); code != 0) {
-        std::cerr << saveFailureMessage(args[0], code) << '\n';
-        return 2;
-    }
-    return 0;
+    return saveChanged(file, *book, args[0]);
 }
 
 }  // namespace cli
