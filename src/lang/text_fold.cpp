@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
+
 #include "lang/kana_hiragana.h"
 
 namespace lang {
@@ -61,6 +63,17 @@ std::wstring foldCase(std::wstring_view text) {
 }
 
 std::wstring foldName(std::wstring_view text) {
+    // Most names are plain ASCII: fold them in one pass, without the kana and locale tables.
+    if (std::all_of(text.begin(), text.end(), [](wchar_t ch) { return ch < 0x80; })) {
+        const locale_t locale = unicodeLocale();
+        std::wstring key;
+        key.reserve(text.size());
+        for (wchar_t ch : text) {
+            if (isSpace(ch, locale)) continue;
+            key.push_back(ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + 0x20) : ch);
+        }
+        return key;
+    }
     const std::wstring folded = foldCase(foldWidthAndKana(text));
     const locale_t locale = unicodeLocale();
     std::wstring key;

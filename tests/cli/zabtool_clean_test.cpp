@@ -77,7 +77,8 @@ TEST(ZabtoolMerge, FillsKeepTakesTheMailAndMovesTheMemberships) {
     makeBook(folder);
     ASSERT_EQ(zabtool({"--language", "english", "duplicates", "b.zab"}, folder).out,
               "[\n {\"persons\": [0, 2], \"why\": \"name\"}\n]\n");
-    const auto run = zabtool({"--language", "english", "merge", "b.zab", "0", "2"}, folder);
+    // The second Taro named twice is one destination to merge.
+    const auto run = zabtool({"--language", "english", "merge", "b.zab", "0", "2", "2"}, folder);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string after = dump(folder);
     EXPECT_EQ(occurrences(after, "\"0\": "), 3u) << after;
