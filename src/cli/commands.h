@@ -28,6 +28,8 @@ int runImport(const Options& options, const std::vector<std::string>& args);
 int runExport(const Options& options, const std::vector<std::string>& args);
 int runSet(const Options& options, const std::vector<std::string>& args);
 int runRemove(const Options& options, const std::vector<std::string>& args);
+int runDuplicates(const Options& options, const std::vector<std::string>& args);
+int runMerge(const Options& options, const std::vector<std::string>& args);
 int runSync(const Options& options, const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -16,7 +16,7 @@ using Command = int (*)(const Options&, const std::vector<std::string>&);
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
         {"new", runNew}, {"dump", runDump}, {"add", runAdd}, {"import", runImport}, {"export", runExport},
-        {"set", runSet}, {"remove", runRemove}, {"sync", runSync},
+        {"set", runSet}, {"remove", runRemove}, {"duplicates", runDuplicates}, {"merge", runMerge}, {"sync", runSync},
     };
     return table;
 }

@@ -75,7 +75,9 @@ TEST(ZabtoolSet, RefusalsAndErrorsLeaveTheFileAsItWas) {
         const auto run = zabtool(args, folder);
         SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() > 2 ? 2 : 1]);
         EXPECT_EQ(run.status, c.status) << run.err;
-        if (c.status == 1) EXPECT_EQ(run.out, c.out);
+        if (c.status == 1) {
+            EXPECT_EQ(run.out, c.out);
+        }
         EXPECT_EQ(readFile(folder.path("b.zab")), bytes);
     }
 }

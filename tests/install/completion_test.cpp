@@ -50,8 +50,9 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
 
     const std::vector<CompletionCase> cases = {
-        {"zabtool ", {"add", "dump", "export", "import", "new", "remove", "set", "sync"}},
-        {"zabtool d", {"dump"}},
+        {"zabtool ", {"add", "dump", "duplicates", "export", "import", "merge", "new", "remove", "set", "sync"}},
+        {"zabtool d", {"dump", "duplicates"}},
+        {"zabtool dup", {"duplicates"}},
         {"zabtool --", {"--codepage", "--help", "--language", "--lines", "--lock-wait", "--version"}},
         {"zabtool --lock-wait ", {}},
         {"zabtool --lock-wait 3 dump ", {"B.ZAB", "a.zab", "sub"}},
@@ -72,6 +73,10 @@ TEST(Completion, CommandsOptionsFormatsKeysAndBooks) {
         {"zabtool add --", {"--drop-unreadable"}},
         {"zabtool set a.zab 0 20", {"200=", "201="}},
         {"zabtool remove ", {"B.ZAB", "a.zab", "sub"}},
+        {"zabtool duplicates ", {"B.ZAB", "a.zab", "sub"}},
+        {"zabtool duplicates a.zab ", {}},
+        {"zabtool merge ", {"B.ZAB", "a.zab", "sub"}},
+        {"zabtool merge a.zab 0 ", {}},
         {"zabtool sync --", {"--dry-run", "--password-file", "--prefer", "--user"}},
         {"zabtool sync --prefer ", {"book", "server"}},
         {"zabtool sync --user anna --password-file no", {"notes.txt"}},
