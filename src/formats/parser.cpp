@@ -88,8 +88,13 @@ void Parser::linkDeferred(const std::unordered_set<const PersonInfo*>& persons,
     links->link(persons, groups);
 }
 
+void Parser::addNotice(std::int32_t index, ImportErrorCode code) {
+    notices_.push_back({index, static_cast<std::int32_t>(code)});
+}
+
 void Parser::clearRecords() {
     deferred_.reset();
+    notices_.clear();
     persons_.clear();
     groups_.clear();
     groupsByName_.clear();

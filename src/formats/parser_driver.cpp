@@ -35,6 +35,9 @@ int ParserDriver::parse(const std::wstring& path) {
     }
     if (result < ParseOk || result > ParseEmptyFile) result = ParseCannotOpen;
     if (result == ParseCannotOpen) parser_->clearRecords();
+    // A file that reads well but describes nothing (a header row alone, cards without a name or
+    // an address) would replace a book with an empty one: it is refused as an empty file is.
+    if (result == ParseOk && !parser_->holdsRecords()) result = ParseEmptyFile;
     return result;
 }
 

@@ -26,6 +26,7 @@ public:
     Parser* parser() const { return parser_.get(); }
 
     // A ParseResult code; anything else the parser answers, or throws, is 1 and leaves no records.
+    // A file without any record is 3, whatever its format.
     int parse(const std::wstring& path);
     // Turns the parsed records into destinations and groups of book, at most maxPersons and
     // maxGroups of them; every refusal is an error record, in the order found.
