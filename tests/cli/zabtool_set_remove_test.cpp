@@ -2,7 +2,7 @@
 // removed with their group memberships, and the exit codes both share with add.
 #include <gtest/gtest.h>
 
-#include "zabtool_runner.h"
+#include "support/zabtool_runner.h"
 
 namespace {
 
