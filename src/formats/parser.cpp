@@ -1,5 +1,7 @@
 #include "formats/parser.h"
 
+#include <new>
+
 #include "formats/import_result.h"
 #include "formats/common/list_file.h"
 #include "lang/lang.h"
@@ -127,6 +129,10 @@ int Parser::readGuarded(const std::function<int()>& read) {
         const int result = read();
         if (result == ParseCannotOpen) clearRecords();
         return result;
+    } catch (const std::bad_alloc&) {
+        clearRecords();
+        outOfMemory_ = true;
+        return ParseCannotOpen;
     } catch (...) {
         clearRecords();
         return ParseCannotOpen;
