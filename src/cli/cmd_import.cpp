@@ -133,7 +133,7 @@ int runImport(const Options& options, const std::vector<std::string>& args) {
 
     const int parsedCode = driver.parse(source);
     if (parsedCode != ParseOk) {
-        std::cerr << "zabtool: " << parsed.source << ": " << platform::toUtf8(parseResultMessageKey(parsedCode))
+        std::cerr << "zabtool: " << parsed.source << ": " << platform::toUtf8(driver.parseFailureMessageKey(parsedCode))
                   << " (" << parsedCode << ")\n";
         return parsedCode;
     }

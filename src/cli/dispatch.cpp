@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <map>
+#include <new>
 
 #include "cli/command_line.h"
 #include "cli/startup.h"
@@ -40,6 +41,10 @@ int runZabtool(const std::vector<std::string>& args) {
         return command->second(line.options, line.args);
     } catch (const UsageError& e) {
         return reportUsageError(e.what());
+    } catch (const std::bad_alloc&) {
+        // Past the reading (which says so itself): a merge or a save that ran out of memory.
+        std::cerr << "zabtool: not enough memory\n";
+        return 70;
     } catch (const std::exception& e) {
         std::cerr << "zabtool: " << e.what() << '\n';
         return 70;

@@ -12,7 +12,7 @@ std::wstring parseResultMessageKey(int result) {
 }
 
 std::wstring importErrorMessageKey(std::int32_t code) {
-    static const std::array<const wchar_t*, 21> keys = {
+    static const std::array<const wchar_t*, 23> keys = {
         L"warning_import_illegal_name",
         L"warning_import_illegal_name_furigana",
         L"warning_import_illegal_company",
@@ -34,6 +34,8 @@ std::wstring importErrorMessageKey(std::int32_t code) {
         L"warning_import_max_group",
         L"warning_import_duplicate",
         L"warning_import_duplicate_group",
+        L"warning_import_fax_extension",
+        L"warning_import_long_line",
     };
     if (code < 0 || code >= static_cast<std::int32_t>(keys.size())) return {};
     return keys[code];

@@ -37,6 +37,9 @@ enum class ImportErrorCode : std::int32_t {
     TooManyGroups = 18,
     AlreadyInBook = 19,       // adding to a book: the book holds this destination already
     GroupAlreadyInBook = 20,  // adding to a book: the book holds a group of this name already
+    // Notices of what a reader changed or left out of a record it kept.
+    FaxExtensionDropped = 21,  // the fax number's extension cannot be dialled and was left out
+    LongLineDropped = 22,      // a line over the reader's length limit was left out
 };
 
 struct ImportError {

@@ -1,5 +1,7 @@
 #include "formats/parser.h"
 
+#include <new>
+
 #include "formats/import_result.h"
 #include "formats/common/list_file.h"
 #include "lang/lang.h"
@@ -88,8 +90,13 @@ void Parser::linkDeferred(const std::unordered_set<const PersonInfo*>& persons,
     links->link(persons, groups);
 }
 
+void Parser::addNotice(std::int32_t index, ImportErrorCode code) {
+    notices_.push_back({index, static_cast<std::int32_t>(code)});
+}
+
 void Parser::clearRecords() {
     deferred_.reset();
+    notices_.clear();
     persons_.clear();
     groups_.clear();
     groupsByName_.clear();
@@ -122,6 +129,10 @@ int Parser::readGuarded(const std::function<int()>& read) {
         const int result = read();
         if (result == ParseCannotOpen) clearRecords();
         return result;
+    } catch (const std::bad_alloc&) {
+        clearRecords();
+        outOfMemory_ = true;
+        return ParseCannotOpen;
     } catch (...) {
         clearRecords();
         return ParseCannotOpen;

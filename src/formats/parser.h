@@ -18,6 +18,7 @@
 #include "formats/common/line_reader.h"
 #include "formats/common/person_info.h"
 #include "formats/common/text_arena.h"
+#include "formats/import_result.h"
 
 class Lang;
 
@@ -58,6 +59,18 @@ public:
     // The table's cell; the empty text when the position is out of range or reading fails.
     virtual std::wstring cell(const Csv::table_t& table, std::size_t row, std::size_t column) const;
 
+    // What the reading changed or left out of the source record index (a fax extension, a line
+    // too long to read): reported by the merge with the errors of that record's entries.
+    void addNotice(std::int32_t index, ImportErrorCode code);
+    const ImportErrors& notices() const { return notices_; }
+
+    // Whether the last reading failed for want of memory (its result is 1 all the same), so that
+    // the import can say so rather than that the file cannot be opened.
+    bool ranOutOfMemory() const { return outOfMemory_; }
+    void setRanOutOfMemory(bool outOfMemory) { outOfMemory_ = outOfMemory; }
+
+    // Whether the reading left any destination or group record.
+    bool holdsRecords() const { return !persons_.empty() || !groups_.empty(); }
     // The held group with exactly this name, or null.
     GroupInfo* findGroup(const std::wstring& name) const;
     // Drops every record (what a failed parse does).
@@ -84,7 +97,8 @@ protected:
     LineReader lineReader(std::string_view bytes) const;
 
     // Runs one reading of a file. A result of 1, or any exception (such as a line without any row:
-    // an empty line or an unterminated quote), leaves no records and answers 1.
+    // an empty line or an unterminated quote), leaves no records and answers 1; running out of
+    // memory is remembered (ranOutOfMemory).
     int readGuarded(const std::function<int()>& read);
 
     const std::vector<PersonInfo*>& personList() const { return persons_; }
@@ -104,5 +118,7 @@ private:
     std::vector<std::shared_ptr<GroupInfo>> groupOwners_;
     std::unordered_map<std::wstring, GroupInfo*> groupsByName_;
     mutable std::unique_ptr<DeferredLinks> deferred_;
+    ImportErrors notices_;
+    bool outOfMemory_ = false;
     std::string_view readFromFile_;  // the bytes parse(path) is reading
 };

@@ -1,5 +1,7 @@
 #include "formats/parser_driver.h"
 
+#include <new>
+
 #include "formats/merge/book_add.h"
 #include "formats/merge/book_records.h"
 #include "formats/legacy/legacy_reader.h"
@@ -28,13 +30,21 @@ ParserDriver::ParserDriver(std::unique_ptr<Parser> parser) : parser_(std::move(p
 int ParserDriver::parse(const std::wstring& path) {
     if (!parser_) return ParseCannotOpen;
     int result = ParseCannotOpen;
+    parser_->setRanOutOfMemory(false);
     try {
         result = parser_->parse(path);
+    } catch (const std::bad_alloc&) {
+        parser_->setRanOutOfMemory(true);
+        result = ParseCannotOpen;
     } catch (...) {
         result = ParseCannotOpen;
     }
     if (result < ParseOk || result > ParseEmptyFile) result = ParseCannotOpen;
     if (result == ParseCannotOpen) parser_->clearRecords();
+    if (result != ParseCannotOpen) parser_->setRanOutOfMemory(false);
+    // A file that reads well but describes nothing (a header row alone, cards without a name or
+    // an address) would replace a book with an empty one: it is refused as an empty file is.
+    if (result == ParseOk && !parser_->holdsRecords()) result = ParseEmptyFile;
     return result;
 }
 
@@ -68,4 +78,9 @@ bool ParserDriver::write(const std::wstring& path) {
     } catch (...) {
         return false;
     }
+}
+
+std::wstring ParserDriver::parseFailureMessageKey(int result) const {
+    if (result == ParseCannotOpen && parser_ && parser_->ranOutOfMemory()) return L"warning_import_out_of_memory";
+    return parseResultMessageKey(result);
 }

@@ -26,7 +26,11 @@ public:
     Parser* parser() const { return parser_.get(); }
 
     // A ParseResult code; anything else the parser answers, or throws, is 1 and leaves no records.
+    // A file without any record is 3, whatever its format.
     int parse(const std::wstring& path);
+    // The catalogue key of the message for a parse result: that of the code, or, for a reading
+    // that ran out of memory, "warning_import_out_of_memory".
+    std::wstring parseFailureMessageKey(int result) const;
     // Turns the parsed records into destinations and groups of book, at most maxPersons and
     // maxGroups of them; every refusal is an error record, in the order found.
     ImportErrors merge(addressbook::Book& book, int maxPersons = kMaxImportedDestinations,

@@ -72,6 +72,10 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
     L"mailcsv_field_name", L"mailcsv_field_name_reading", L"mailcsv_field_other_fax",
     L"mailcsv_field_phone_type", L"mailcsv_field_phone_value", L"warning_import_duplicate",
     L"warning_import_duplicate_group",
+    // Notices of what an import changed or left out of an entry.
+    L"warning_import_fax_extension", L"warning_import_long_line",
+    // An import that ran out of memory.
+    L"warning_import_out_of_memory",
     // Undo, Save As and Reload in the main window.
     L"btn_undo", L"btn_redo", L"btn_save_as", L"btn_reload", L"warning_reload_discards",
     L"undo_add_destination", L"undo_update_destination", L"undo_delete_destination", L"undo_group_change",
@@ -81,10 +85,10 @@ inline constexpr auto kWordingKeys = std::to_array<std::wstring_view>({
 });
 
 // Texts used as a format with one text argument (a path or a name): exactly one "%s".
-inline constexpr std::array<std::wstring_view, 8> kKeysFormattedWithText = {
+inline constexpr std::array<std::wstring_view, 9> kKeysFormattedWithText = {
     L"warning_delete_phone", L"warning_opne_file", L"warning_import_filesize",
     L"warning_import_illegal_file", L"warning_import_cannot_open", L"warning_export_file_cannot_save",
-    L"warning_delete_group", L"warning_codepage_unknown",
+    L"warning_delete_group", L"warning_codepage_unknown", L"warning_import_out_of_memory",
 };
 
 // Texts used as a format with the limit 2000: exactly one "%d".

@@ -1,5 +1,6 @@
 #include "formats/common/fax_number_normalize.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -30,16 +31,37 @@ bool isSeparator(wchar_t c) {
            c == L']' || c == L'/' || c == L'\u00a0' || c == L'\u3000';
 }
 
+bool holdsDigit(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswdigit(static_cast<wint_t>(c)) != 0; });
+}
+
+// Whether the text cut off after the number names an extension: digits after "ext", "x", "#" or
+// a pause ",", or a ";ext=" parameter among URI parameters such as ";phone-context=+81".
+bool namesExtension(std::wstring_view tail) {
+    if (!tail.starts_with(L';')) return holdsDigit(tail);
+    while (!tail.empty()) {
+        tail.remove_prefix(1);
+        const std::size_t next = tail.find(L';');
+        const std::wstring_view parameter = tail.substr(0, next);
+        if (startsWithNoCase(parameter, L"ext=") && holdsDigit(parameter)) return true;
+        if (next == std::wstring_view::npos) break;
+        tail.remove_prefix(next);
+    }
+    return false;
+}
+
 }  // namespace
 
 FaxNumberStyle defaultFaxNumberStyle(bool japaneseMode) {
     return japaneseMode ? FaxNumberStyle{L"81", L"010"} : FaxNumberStyle{L"", L"00"};
 }
 
-std::wstring normalizeFaxNumber(std::wstring_view text, const FaxNumberStyle& style) {
+std::wstring normalizeFaxNumber(std::wstring_view text, const FaxNumberStyle& style, bool* extensionDropped) {
     while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
     if (startsWithNoCase(text, L"tel:")) text.remove_prefix(4);
-    text = text.substr(0, extensionStart(text));
+    const std::size_t cut = extensionStart(text);
+    if (extensionDropped) *extensionDropped = namesExtension(text.substr(cut));
+    text = text.substr(0, cut);
 
     std::wstring number;
     number.reserve(text.size());

@@ -18,4 +18,6 @@ FaxNumberStyle defaultFaxNumberStyle(bool japaneseMode);
 // Drops a "tel:" scheme, URI parameters and extensions (";ext=", "ext", "x", "#"), and the
 // separators people type (spaces, dots, brackets, slashes; a hyphen is kept, the grammar allows
 // it); then rewrites a leading "+" by the style. Anything else is left for the field check.
-std::wstring normalizeFaxNumber(std::wstring_view text, const FaxNumberStyle& style);
+// When extensionDropped is given, it tells whether an extension with digits was left out (a URI
+// parameter other than ";ext=" is not one), so that the import can say so.
+std::wstring normalizeFaxNumber(std::wstring_view text, const FaxNumberStyle& style, bool* extensionDropped = nullptr);

@@ -16,6 +16,11 @@ bool readListFile(const std::wstring& path, std::string& bytes) {
     if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    // A file too large for memory throws from reserve or append: the descriptor goes all the same.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -26,7 +31,6 @@ bool readListFile(const std::wstring& path, std::string& bytes) {
         if (got <= 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     if (!ok) bytes.clear();
     return ok;
 }

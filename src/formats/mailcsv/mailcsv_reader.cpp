@@ -146,6 +146,7 @@ void MailCsvParser::buildRecords() {
         auto person = std::make_shared<PersonInfo>(std::move(row.person));
         person->index = line;
         addPerson(person);
+        if (row.faxExtensionDropped) addNotice(line, ImportErrorCode::FaxExtensionDropped);
 
         // Members join with the fax number, or with the mail address when there is no fax.
         const bool hasFax = !person->field(6).empty();

@@ -150,7 +150,7 @@ MailRow mailRowOf(std::span<const std::wstring> cells, const std::vector<MailCol
     }
     person.setField(2, of(MailField::Company));
     person.setField(4, of(MailField::Department));
-    person.setField(6, fax.empty() ? std::wstring() : normalizeFaxNumber(fax, rules.faxStyle));
+    person.setField(6, fax.empty() ? std::wstring() : normalizeFaxNumber(fax, rules.faxStyle, &row.faxExtensionDropped));
     person.setField(7, L"g3");
     person.setField(8, of(MailField::Mail));
     person.setField(9, L"off");

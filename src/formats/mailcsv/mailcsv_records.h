@@ -18,6 +18,7 @@ struct MailRowRules {
 struct MailRow {
     PersonInfo person;  // fields 0..13, index unset
     std::vector<std::wstring> groups;
+    bool faxExtensionDropped = false;  // the fax number came with an extension, left out
 };
 
 // The destination a row describes; columns beyond the row's cells read empty.

@@ -121,7 +121,13 @@ ImportErrors addRecords(const Parser& parser, addressbook::Book& book, int maxPe
     const Skipped<GroupInfo> groups(parser.groups(), ImportErrorCode::GroupAlreadyInBook,
                                     [&heldGroups](const GroupInfo& record) { return heldGroups.count(record.name()) != 0; });
 
-    const RecordSelection selection(persons.kept, groups.kept);
+    RecordSelection selection(persons.kept, groups.kept);
+    // The readers' notices go along, except those of records that were not added again.
+    std::unordered_set<std::int32_t> skippedIndices;
+    for (const ImportError& skipped : persons.errors) skippedIndices.insert(skipped.index);
+    for (const ImportError& notice : parser.notices()) {
+        if (skippedIndices.count(notice.index) == 0) selection.addNotice(notice.index, static_cast<ImportErrorCode>(notice.code));
+    }
     const ImportErrors merged = mergeRecords(selection, book, remaining(maxPersons, book.persons().count()),
                                              remaining(maxGroups, book.groups().count()));
 

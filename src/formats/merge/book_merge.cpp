@@ -1,9 +1,11 @@
 // Import: parsed records become destinations and groups of a book. A record the model refuses is
 // repaired field by field where that can succeed; what stays refused is reported, never fatal.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -35,6 +37,28 @@ public:
 private:
     ImportErrors& errors_;
 };
+
+// Control characters (NUL, tabs and line breaks included) have no place in a stored field: the
+// book's readers and the legacy export would cut or split the value at them. Every reader's
+// records pass here, so this one check covers them all.
+bool holdsControl(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return (c >= 0 && c < 0x20) || c == 0x7f; });
+}
+
+// The record's fields that hold control characters, refused as values breaking their rule; a
+// key the entry does not have stays as the model reported it. Whether any was refused.
+bool refuseControls(const Values& values, Problems& problems) {
+    bool refused = false;
+    for (const auto& [key, text] : values) {
+        if (!holdsControl(text)) continue;
+        auto [it, added] = problems.try_emplace(key, verdict::Invalid);
+        if (added || it->second != verdict::UnknownKey) {
+            it->second = verdict::Invalid;
+            refused = true;
+        }
+    }
+    return refused;
+}
 
 Values valuesOf(const PersonInfo& record) {
     Values values;
@@ -118,13 +142,16 @@ std::shared_ptr<addressbook::editable::Person> importPerson(addressbook::Book& b
     if (!person) return nullptr;
     Values values = valuesOf(record);
     Problems problems;
-    if (setValues(*person, values, problems)) return person;
+    const bool accepted = setValues(*person, values, problems);
+    const bool refused = refuseControls(values, problems);
+    if (accepted && !refused) return person;
 
     if (auto name = problems.find(0); name != problems.end()) {
         if (name->second != verdict::Required) errors.add(record.index, ImportErrorCode::IllegalName);
         return nullptr;
     }
     firstRepair(problems, values, record.index, errors);
+    // The repair cleared or reset every field that held a control character.
     if (setValues(*person, values, problems)) return person;
     secondRepair(problems, values, record.index, errors);
     if (setValues(*person, values, problems)) return person;
@@ -161,12 +188,44 @@ struct ImportedPerson {
     }
 };
 
+// The readers' notices, each reported once, before the errors of the first record of its index.
+// A notice of an index that no record carries (the reader kept nothing of that entry) comes last;
+// one whose records were never reached (past a limit) is not reported.
+class Notices {
+public:
+    explicit Notices(const Parser& parser) {
+        for (const ImportError& notice : parser.notices()) byIndex_[notice.index].push_back(notice.code);
+    }
+
+    void reportBefore(std::int32_t index, ImportErrors& result) {
+        if (byIndex_.empty()) return;
+        const auto found = byIndex_.find(index);
+        if (found == byIndex_.end()) return;
+        for (std::int32_t code : found->second) result.push_back({index, code});
+        byIndex_.erase(found);
+    }
+
+    void reportLeftOver(const Parser& parser, ImportErrors& result) {
+        if (byIndex_.empty()) return;
+        std::unordered_set<std::int32_t> carried;
+        for (const PersonInfo* record : parser.persons()) carried.insert(record->index);
+        for (const GroupInfo* record : parser.groups()) carried.insert(record->index);
+        for (const ImportError& notice : parser.notices()) {
+            if (carried.count(notice.index) == 0 && byIndex_.count(notice.index) != 0) result.push_back(notice);
+        }
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> byIndex_;
+};
+
 }  // namespace
 
 ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int maxPersons, int maxGroups) {
     ImportErrors result;
     ErrorList errors(result);
     std::unordered_map<const PersonInfo*, ImportedPerson> imported;
+    Notices notices(parser);
 
     int counter = 1;
     for (const PersonInfo* record : parser.persons()) {
@@ -174,6 +233,7 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
             errors.add(record->index, ImportErrorCode::TooManyDestinations);
             break;
         }
+        notices.reportBefore(record->index, result);
         auto person = importPerson(book, *record, errors);
         if (person && book.addPerson(person)) {
             imported.emplace(record, ImportedPerson(*person));
@@ -192,11 +252,13 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
             errors.add(record->index, ImportErrorCode::TooManyGroups);
             break;
         }
+        notices.reportBefore(record->index, result);
         auto group = book.createGroup();
         if (!group) continue;
-        if (group->set(1000, record->name()) != verdict::Ok) {
+        if (holdsControl(record->name()) || group->set(1000, record->name()) != verdict::Ok) {
             errors.add(record->index, ImportErrorCode::IllegalGroupName);
-        } else if (const Verdict v = group->set(1001, record->furigana()); v != verdict::Ok && v != verdict::UnknownKey) {
+        } else if (const Verdict v = group->set(1001, record->furigana());
+                   (v != verdict::Ok && v != verdict::UnknownKey) || (v == verdict::Ok && holdsControl(record->furigana()))) {
             errors.add(record->index, ImportErrorCode::IllegalGroupFurigana);
             group->set(1001, L"");
         }
@@ -210,6 +272,7 @@ ImportErrors mergeRecords(const Parser& parser, addressbook::Book& book, int max
     std::unordered_set<const GroupInfo*> admittedGroups;
     for (const auto& [record, group] : admitted) admittedGroups.insert(record);
     parser.linkDeferred(importedPersons, admittedGroups);
+    notices.reportLeftOver(parser, result);
 
     for (const auto& [record, group] : admitted) {
         for (MembershipKind kind : kMembershipKinds) {

@@ -74,11 +74,12 @@ MembershipKind defaultKind(const PersonInfo& person) {
     return MembershipKind::fax;
 }
 
-void Card::Ranked::offer(std::wstring candidate, int candidateRank) {
+void Card::Ranked::offer(std::wstring candidate, int candidateRank, bool candidateExtensionDropped) {
     if (set && candidateRank >= rank) return;
     text = std::move(candidate);
     rank = candidateRank;
     set = true;
+    extensionDropped = candidateExtensionDropped;
 }
 
 std::wstring Card::text(const VCardLine& line) const {
@@ -124,10 +125,11 @@ void Card::add(const VCardLine& line) {
         }
     } else if (name == "TEL") {
         if (!line.hasParam("TYPE", "FAX")) return;
-        std::wstring number = normalizeFaxNumber(text(line), options_.faxStyle);
+        bool extensionDropped = false;
+        std::wstring number = normalizeFaxNumber(text(line), options_.faxStyle, &extensionDropped);
         if (number.empty()) return;
         if (firstFax_.empty()) firstFax_ = number;
-        fax_.offer(std::move(number), preference(line));
+        fax_.offer(std::move(number), preference(line), extensionDropped);
     } else if (name == "EMAIL") {
         std::wstring address = trim(text(line));
         if (startsWithNoCase(address, L"mailto:")) address = trim(std::wstring_view(address).substr(7));
@@ -181,6 +183,8 @@ std::wstring Card::nameReading() const {
     if (reading.empty()) reading = trim(sortString_);
     return toHiragana(reading);
 }
+
+bool Card::faxExtensionDropped() const { return fax_.extensionDropped && extra(kExactFax).empty(); }
 
 std::shared_ptr<PersonInfo> Card::person() const {
     const std::wstring exactFax = extra(kExactFax);

@@ -49,6 +49,11 @@ public:
     Card(std::int32_t index, const ReadingOptions& options) : index_(index), options_(options) {}
 
     void add(const VCardLine& line);
+    // A line of this card was too long to be read.
+    void noteLongLineDropped() { longLineDropped_ = true; }
+    bool longLineDropped() const { return longLineDropped_; }
+    // The fax number person() gives came with an extension, left out.
+    bool faxExtensionDropped() const;
 
     std::int32_t index() const { return index_; }
     bool isGroup() const { return isGroup_; }
@@ -67,7 +72,8 @@ private:
         std::wstring text;
         int rank = 0;
         bool set = false;
-        void offer(std::wstring candidate, int candidateRank);
+        bool extensionDropped = false;
+        void offer(std::wstring candidate, int candidateRank, bool candidateExtensionDropped = false);
     };
 
     std::wstring text(const VCardLine& line) const;
@@ -93,6 +99,7 @@ private:
     std::vector<Member> members_;
     std::vector<std::wstring> categories_;
     std::vector<std::pair<std::string, std::wstring>> extras_;
+    bool longLineDropped_ = false;
 };
 
 }  // namespace vcard

@@ -138,6 +138,7 @@ void VCardLineReader::append(std::string_view bytes, VCardLine& line) {
         }
         if (header_.size() + i > kMaxKeptLine) {
             junk_ = skipping_ = headerDone_ = true;
+            ++longLinesDropped_;
             return;
         }
         header_.append(bytes.substr(0, i));
@@ -150,6 +151,7 @@ void VCardLineReader::append(std::string_view bytes, VCardLine& line) {
         line.value.clear();
         line.value.shrink_to_fit();
         junk_ = skipping_ = true;
+        ++longLinesDropped_;
         return;
     }
     line.value.append(bytes);

@@ -41,6 +41,8 @@ public:
 
     // A kept value longer than this is dropped: no name, address or group needs that much.
     static constexpr std::size_t kMaxKeptLine = 64 * 1024;
+    // How many content lines were dropped so far for being over that limit.
+    std::size_t longLinesDropped() const { return longLinesDropped_; }
 
 private:
     // The physical line at pos_ (without its end), moving pos_ past its end.
@@ -60,6 +62,7 @@ private:
     bool skipping_ = false;
     bool junk_ = false;
     bool quotedPrintable_ = false;
+    std::size_t longLinesDropped_ = 0;
 };
 
 // Upper-cases ASCII letters in place.

@@ -93,6 +93,7 @@ int VCardParser::readBytes(std::string_view bytes) {
     };
 
     auto finish = [&](const vcard::Card& card) {
+        if (card.longLineDropped()) addNotice(card.index(), ImportErrorCode::LongLineDropped);
         if (card.isGroup()) {
             GroupInfo* group = groupNamed(card.name(), card.index());
             if (options.japanese && group->furigana().empty()) group->setField(1, card.nameReading());
@@ -101,6 +102,7 @@ int VCardParser::readBytes(std::string_view bytes) {
         }
         std::shared_ptr<PersonInfo> person = card.person();
         if (!person) return;
+        if (card.faxExtensionDropped()) addNotice(card.index(), ImportErrorCode::FaxExtensionDropped);
         PersonInfo* const added = person.get();
         addPerson(std::move(person));
         if (!card.uid().empty()) byUid.try_emplace(uidKey(card.uid()), added);
@@ -113,7 +115,16 @@ int VCardParser::readBytes(std::string_view bytes) {
     vcard::VCardLine line;
     std::optional<vcard::Card> card;
     bool sawCard = false;
+    // A line dropped for its length belongs to the card open when it was read: the one open
+    // before the line that follows it is handled.
+    std::size_t longLines = 0;
+    auto noteLongLines = [&] {
+        if (reader.longLinesDropped() == longLines) return;
+        longLines = reader.longLinesDropped();
+        if (card) card->noteLongLineDropped();
+    };
     while (reader.next(line)) {
+        noteLongLines();
         if (line.name == "BEGIN") {
             if (!namesVCard(line)) continue;
             // A card without END ends where the next one begins.
@@ -129,6 +140,7 @@ int VCardParser::readBytes(std::string_view bytes) {
             card->add(line);
         }
     }
+    noteLongLines();
     if (card) finish(*card);
     if (!sawCard) return ParseIllegalFormat;
 

@@ -21,9 +21,10 @@
 namespace {
 
 // The message kinds of the parse results that stop an import.
-int parseFailureMessage(int parsed) {
+int parseFailureMessage(int parsed, const Parser* parser) {
     if (parsed == ParseEmptyFile) return 21;
     if (parsed == ParseIllegalFormat) return 22;
+    if (parser && parser->ranOutOfMemory()) return 26;
     return 23;
 }
 
@@ -152,7 +153,7 @@ CAddressBookEditorDlg::Imported CAddressBookEditorDlg::importFromFile() {
     auto* mailCsv = dynamic_cast<MailCsvParser*>(driver.parser());
     if (mailCsv) mailCsv->allowUnknownHeaders(true);
     if (const int parsed = driver.parse(source.path); parsed != ParseOk) {
-        message(parseFailureMessage(parsed), source.path);
+        message(parseFailureMessage(parsed, driver.parser()), source.path);
         return Imported::Nothing;
     }
     if (mailCsv && !services_.mapColumns(this, *mailCsv)) return Imported::Nothing;

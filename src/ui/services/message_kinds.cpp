@@ -14,7 +14,7 @@ constexpr const wchar_t* kWarning = L"dialog_warning";
 using enum MessageStyle;
 using enum MessageArgument;
 
-constexpr std::array<MessageKind, 25> kKinds = {{
+constexpr std::array<MessageKind, 26> kKinds = {{
     {L"warning_no_addressbookname", kError, Warning, None},
     {L"warning_no_name", kError, Warning, None},
     {L"warning_no_name_furigana", kError, Warning, None},
@@ -40,6 +40,7 @@ constexpr std::array<MessageKind, 25> kKinds = {{
     {L"warning_import_cannot_open", kError, Warning, Text},
     {L"warning_export_commas", kWarning, Warning, None},
     {L"warning_export_file_cannot_save", kError, Warning, Text},
+    {L"warning_import_out_of_memory", kError, Warning, Text},
 }};
 
 std::wstring lookUp(const Lang* lang, const wchar_t* key) { return lang ? lang->text(key) : std::wstring(); }

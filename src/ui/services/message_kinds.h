@@ -25,7 +25,7 @@ struct MessageKind {
 // The limit of destinations (and groups) a book may hold in the editor.
 inline constexpr int kMaxDestinations = 2000;
 
-// Kinds 1 to 25; nullptr for any other.
+// Kinds 1 to 26; nullptr for any other.
 const MessageKind* messageKind(int kind);
 
 // Shows message boxes by kind. A kind whose text is empty (no catalogue, a missing key) shows

@@ -173,7 +173,9 @@ TEST(ImportResult, MessageKeys) {
     EXPECT_EQ(importErrorMessageKey(18), L"warning_import_max_group");
     EXPECT_EQ(importErrorMessageKey(19), L"warning_import_duplicate");
     EXPECT_EQ(importErrorMessageKey(20), L"warning_import_duplicate_group");
-    EXPECT_EQ(importErrorMessageKey(21), L"");
+    EXPECT_EQ(importErrorMessageKey(21), L"warning_import_fax_extension");
+    EXPECT_EQ(importErrorMessageKey(22), L"warning_import_long_line");
+    EXPECT_EQ(importErrorMessageKey(23), L"");
     EXPECT_EQ(importErrorMessageKey(-1), L"");
 }
 

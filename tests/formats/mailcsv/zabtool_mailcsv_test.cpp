@@ -110,4 +110,57 @@ TEST_F(ZabtoolMailCsv, IntoAMissingOrBrokenBookWritesNothing) {
     EXPECT_EQ(folder.read("broken.zab"), "not a book");
 }
 
+// A fax extension cannot be dialled: the number is stored without it, and the report says so, once
+// for the row that was added.
+TEST_F(ZabtoolMailCsv, DroppedFaxExtensionIsReported) {
+    folder.write("in.csv", "Name,Fax\nAnn,03-1234-5678 ext. 12\nBen,03-1234-9999\n");
+    ToolRun run = zabtool(folder, {"import", "--format", "csv", folder.path("in.csv"), folder.path("b.zab")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "2\t21\twarning_import_fax_extension\n");
+    auto book = loaded(folder, "b.zab");
+    ASSERT_EQ(book->persons().count(), 2u);
+    EXPECT_EQ(book->persons()[0]->get(100), L"03-1234-5678");
+
+    // Added again: the record the book holds is the only thing reported.
+    run = zabtool(folder, {"import", "--format", "csv", "--into", folder.path("in.csv"), folder.path("b.zab")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "2\t19\twarning_import_duplicate\n3\t19\twarning_import_duplicate\n");
+}
+
+// A file that reads well but holds no record is an empty file in every format: exit 3, and neither
+// a new book nor an existing one (with --into) is written.
+TEST_F(ZabtoolMailCsv, FilesWithoutRecordsAreEmptyInEveryFormat) {
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"header row alone", "csv", "Name,Fax,Email\n"},
+        {"header row and blank rows", "csv", "Name,Fax,Email\n,,\n  ,,\n"},
+        {"sep line and header row", "csv", "sep=;\nName;Fax\n"},
+        {"card without a name or address", "vcard", "BEGIN:VCARD\nVERSION:3.0\nEND:VCARD\n"},
+        {"legacy line of empty cells", "legacy", ",,,,,,,,,,,,,,,,,\n"},
+        {"wrenlet header alone", "wrenlet", "#Format Version: 4.0.0.0\nIndex in ACLs and Groups,Entry Type,Name\n"},
+    };
+    ASSERT_EQ(zabtool(folder, {"new", folder.path("held.zab"), "Held"}).status, 0);
+    const std::string held = folder.read("held.zab");
+    for (const Case& c : cases) {
+        folder.write("in.txt", c.bytes);
+        const ToolRun fresh = zabtool(folder, {"import", "--format", c.format, folder.path("in.txt"), folder.path("new.zab")});
+        EXPECT_EQ(fresh.status, 3) << c.name << ": " << fresh.err;
+        EXPECT_NE(fresh.err.find("warning_import_filesize"), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.path("new.zab"))) << c.name;
+
+        for (const bool into : {false, true}) {
+            std::vector<std::string> args = {"import", "--format", c.format};
+            if (into) args.push_back("--into");
+            args.push_back(folder.path("in.txt"));
+            args.push_back(folder.path("held.zab"));
+            EXPECT_EQ(zabtool(folder, args).status, 3) << c.name << (into ? " --into" : "");
+            EXPECT_EQ(folder.read("held.zab"), held) << c.name << (into ? " --into" : "");
+        }
+    }
+}
+
 }  // namespace

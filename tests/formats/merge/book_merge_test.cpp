@@ -101,7 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeReal, testing::Values(
     RealCase{"empty_use_device", {{0, L"N"}, {6, L"0123"}, {13, L""}}, {E{3, 13}}, {{401, L"off"}}},
     RealCase{"protocol_left_empty", {{0, L"N"}, {10, L"192.168.0.1"}, {11, L""}}, {E{3, 11}},
              {{301, L"h323"}, {300, L"192.168.0.1"}}},
-    RealCase{"honorific_not_a_code", {{0, L"N"}, {6, L"0123"}, {5, L"Mr"}}, {E{3, 5}}, {{5, L""}}}),
+    RealCase{"honorific_not_a_code", {{0, L"N"}, {6, L"0123"}, {5, L"Mr"}}, {E{3, 5}}, {{5, L""}}},
+    // Control characters are refused in every field, whatever the reader let through.
+    RealCase{"nul_in_name", {{0, std::wstring(L"Ta\0ro", 5)}, {6, L"0123"}}, {E{3, 0}, E{3, 16}}, {}},
+    RealCase{"line_break_in_name", {{0, L"Ta\nro"}, {6, L"0123"}}, {E{3, 0}, E{3, 16}}, {}},
+    RealCase{"cr_in_furigana", {{0, L"N"}, {1, L"かな\r"}, {6, L"0123"}}, {E{3, 1}}, {{1, L""}}},
+    RealCase{"tab_in_company", {{0, L"N"}, {2, L"A\tB"}, {3, L"かな"}, {6, L"0123"}}, {E{3, 2}}, {{2, L""}, {3, L""}}},
+    RealCase{"unit_separator_in_department", {{0, L"N"}, {4, L"D\x1f"}, {6, L"0123"}}, {E{3, 4}}, {{4, L""}}},
+    RealCase{"delete_in_company_furigana", {{0, L"N"}, {2, L"C"}, {3, L"か\x7f"}, {6, L"0123"}}, {E{3, 3}},
+             {{2, L"C"}, {3, L""}}},
+    RealCase{"escape_in_line_type", {{0, L"N"}, {6, L"0123"}, {7, L"g3\x1b"}}, {E{3, 7}}, {{101, L"g3"}}},
+    RealCase{"nul_after_mail_keeps_fax", {{0, L"N"}, {6, L"0123"}, {8, std::wstring(L"a@b.c\0", 6)}}, {E{3, 8}},
+             {{100, L"0123"}, {200, L""}}},
+    RealCase{"bell_in_device", {{0, L"N"}, {6, L"0123"}, {12, L"12\a"}}, {E{3, 12}}, {{100, L"0123"}, {400, L""}}},
+    RealCase{"printable_neighbours_stay", {{0, L"N ~ !"}, {6, L"0123"}}, {}, {{0, L"N ~ !"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Merge, PhoneticFieldsAreNoticesInWesternMode) {
@@ -125,6 +138,46 @@ TEST_F(Merge, GroupNamesAndFurigana) {
     EXPECT_EQ(book->groups()[0]->get(1000), L"Katakana");
     EXPECT_EQ(book->groups()[0]->get(1001), L"");
     EXPECT_EQ(book->groups()[1]->get(1001), L"かな");
+}
+
+TEST_F(Merge, ControlCharactersInGroupsAreRefused) {
+    parser->addGroup(groupRecord(4, std::wstring(L"Team\0", 5)));
+    parser->addGroup(groupRecord(5, L"Line\nbreak"));
+    parser->addGroup(groupRecord(6, L"Club", L"くらぶ\t"));
+    ParserDriver driver(std::move(parser));
+    auto book = newBook();
+    EXPECT_EQ(driver.merge(*book), (ImportErrors{E{4, 14}, E{5, 14}, E{6, 15}}));
+    ASSERT_EQ(book->groups().count(), 1u);
+    EXPECT_EQ(book->groups()[0]->get(1000), L"Club");
+    EXPECT_EQ(book->groups()[0]->get(1001), L"");
+}
+
+// A reader's notices come before the errors of the first record of their index; those of records
+// past the limit are not reported, those of an index no record carries come last.
+TEST_F(Merge, ReaderNoticesJoinTheErrorsOfTheirRecords) {
+    struct Case {
+        const char* name;
+        int maxPersons;
+        ImportErrors errors;
+    };
+    const std::vector<Case> cases = {
+        {"all records", 2000, {E{2, 22}, E{3, 21}, E{3, 0}, E{3, 16}, E{4, 21}, E{4, 21}, E{9, 22}}},
+        {"past the limit", 1, {E{2, 22}, E{3, 17}, E{9, 22}}},
+    };
+    for (const Case& c : cases) {
+        auto reader = std::make_unique<Parser>();
+        reader->addPerson(record(2, {{0, L"Two"}, {6, L"0123"}}));
+        reader->addPerson(record(3, {{0, k65}, {6, L"0123"}}));
+        reader->addPerson(record(4, {{0, L"Four"}, {6, L"0456"}}));
+        reader->addNotice(3, ImportErrorCode::FaxExtensionDropped);
+        reader->addNotice(2, ImportErrorCode::LongLineDropped);
+        reader->addNotice(9, ImportErrorCode::LongLineDropped);
+        reader->addNotice(4, ImportErrorCode::FaxExtensionDropped);
+        reader->addNotice(4, ImportErrorCode::FaxExtensionDropped);
+        ParserDriver driver(std::move(reader));
+        auto book = newBook();
+        EXPECT_EQ(driver.merge(*book, c.maxPersons, 2000), c.errors) << c.name;
+    }
 }
 
 TEST_F(Merge, MembersJoinWithTheAddressOfTheirKind) {

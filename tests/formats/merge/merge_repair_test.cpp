@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "formats/parser_driver.h"
 #include "scripted_book.h"
@@ -105,6 +107,54 @@ TEST(MergeWithoutParser, IsEmpty) {
     EXPECT_EQ(driver.collect(book), 2);
     EXPECT_EQ(driver.parse(L"/nonexistent"), 1);
     EXPECT_FALSE(driver.write(L"/nonexistent"));
+}
+
+// A reading that runs out of memory, inside the readers' guard or outside it, answers 1 like any
+// failed reading, but its message says so; the next reading starts afresh.
+class ThrowingParser : public Parser {
+public:
+    enum class Throw { None, OutOfMemoryGuarded, OutOfMemory, Other };
+    Throw next = Throw::None;
+
+    int parse(const std::wstring&) override {
+        switch (next) {
+        case Throw::OutOfMemoryGuarded: return readGuarded([]() -> int { throw std::bad_alloc(); });
+        case Throw::OutOfMemory: throw std::bad_alloc();
+        case Throw::Other: throw std::runtime_error("broken");
+        case Throw::None: break;
+        }
+        auto record = std::make_shared<PersonInfo>();
+        record->setField(0, L"N");
+        addPerson(std::move(record));
+        return ParseOk;
+    }
+};
+
+TEST(ParseFailures, RunningOutOfMemorySaysSo) {
+    using T = ThrowingParser::Throw;
+    const struct {
+        T thrown;
+        int result;
+        const wchar_t* key;
+    } cases[] = {
+        {T::OutOfMemoryGuarded, 1, L"warning_import_out_of_memory"},
+        {T::None, 0, L""},
+        {T::OutOfMemory, 1, L"warning_import_out_of_memory"},
+        {T::Other, 1, L"warning_import_cannot_open"},
+        {T::OutOfMemory, 1, L"warning_import_out_of_memory"},
+        {T::None, 0, L""},
+    };
+    auto owned = std::make_unique<ThrowingParser>();
+    ThrowingParser* parser = owned.get();
+    ParserDriver driver(std::move(owned));
+    for (const auto& c : cases) {
+        parser->next = c.thrown;
+        const int result = driver.parse(L"any");
+        EXPECT_EQ(result, c.result) << static_cast<int>(c.thrown);
+        EXPECT_EQ(driver.parseFailureMessageKey(result), c.key) << static_cast<int>(c.thrown);
+        EXPECT_EQ(parser->persons().size(), c.result == 0 ? 1u : 0u);
+        parser->clearRecords();
+    }
 }
 
 }  // namespace

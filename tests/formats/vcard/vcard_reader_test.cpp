@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "formats/vcard/vcard_lines.h"
 #include "vcard_fixture.h"
 
 namespace {
@@ -156,6 +158,37 @@ TEST(VCardReader, RecordIndexIsTheLineOfTheCard) {
     std::vector<int> lines;
     for (const PersonInfo* person : parser->persons()) lines.push_back(person->index);
     EXPECT_EQ(lines, (std::vector<int>{1, 5, 10}));
+}
+
+// What the reading changes or leaves out of a card it keeps is a notice of that card, for the
+// import report.
+TEST(VCardReader, NoticesOfDroppedExtensionsAndLongLines) {
+    std::string categories = "CATEGORIES:";
+    for (int n = 0; n < 100000; ++n) categories += (n ? ",c" : "c") + std::to_string(n);
+    const std::string longNote = "X-ZAB-DEVICE:" + std::string(vcard::VCardLineReader::kMaxKeptLine + 1, '1');
+    struct NoticeCase {
+        const char* name;
+        std::string bytes;
+        ImportErrors notices;
+    };
+    using E = ImportError;
+    const std::vector<NoticeCase> cases = {
+        {"plain fax", card("FN:A\r\nTEL;TYPE=FAX:03-1234-5678\r\n"), {}},
+        {"fax with extension", card("FN:A\r\nTEL;TYPE=FAX:03-1234-5678 ext. 12\r\n"), {E{1, 21}}},
+        {"uri extension", card("FN:A\r\nTEL;TYPE=FAX:tel:+81-3-1234-5678;ext=12\r\n"), {E{1, 21}}},
+        {"extension only on the fax not chosen",
+         card("FN:A\r\nTEL;TYPE=FAX:0311 x1\r\nTEL;TYPE=FAX,PREF:0322\r\n"), {}},
+        {"extension of a voice number", card("FN:A\r\nTEL;TYPE=VOICE:0311 x1\r\nTEL;TYPE=FAX:0322\r\n"), {}},
+        {"100000 categories", card("FN:A\r\nTEL;TYPE=FAX:0322\r\n" + categories + "\r\n"), {E{1, 22}}},
+        {"long line of the second card", card("FN:A\r\n") + card("FN:B\r\n" + longNote + "\r\n"), {E{4, 22}}},
+        {"long line of a card without END", card("FN:A\r\n") + "BEGIN:VCARD\r\nFN:B\r\n" + longNote + "\r\n", {E{4, 22}}},
+        {"long line between cards", card("FN:A\r\n") + longNote + "\r\n" + card("FN:B\r\n"), {}},
+        {"both in one card", card("FN:A\r\n" + categories + "\r\nTEL;TYPE=FAX:0311#2\r\n"), {E{1, 22}, E{1, 21}}},
+    };
+    for (const NoticeCase& c : cases) {
+        auto parser = readVCards(c.bytes);
+        EXPECT_EQ(parser->notices(), c.notices) << c.name;
+    }
 }
 
 }  // namespace

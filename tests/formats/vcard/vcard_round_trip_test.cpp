@@ -137,4 +137,48 @@ TEST(VCardZabtool, ImportAndExport) {
     }
 }
 
+// A card's line over the reader's limit is left out and reported; the rest of the card arrives.
+TEST(VCardZabtool, LongLineIsReported) {
+    TempFolder folder;
+    std::string categories = "CATEGORIES:";
+    for (int n = 0; n < 100000; ++n) categories += (n ? ",c" : "c") + std::to_string(n);
+    folder.write("in.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\n" + categories +
+                               "\r\nTEL;TYPE=FAX:0312345678\r\nEND:VCARD\r\n");
+    const ToolRun run = zabtool(folder, {"--language", "english", "import", "--format", "vcard", folder.path("in.vcf"),
+                                         folder.path("b.zab")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1\t22\twarning_import_long_line\n");
+    auto book = addressbook::createBook(true, false, folder.wpath("b.zab"));
+    ASSERT_EQ(book->load(), 0);
+    ASSERT_EQ(book->persons().count(), 1u);
+    EXPECT_EQ(book->persons()[0]->get(100), L"0312345678");
+    EXPECT_EQ(book->groups().count(), 0u);
+}
+
+// Quoted-printable can spell any byte: a NUL or a tab it decodes is refused with the field's code,
+// never stored, and so never reaches the legacy export either.
+TEST(VCardZabtool, ControlCharactersNeitherReachTheBookNorTheExport) {
+    TempFolder folder;
+    folder.write("in.vcf",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:Ta=00ro;\r\nTEL;FAX:0312345678\r\nEND:VCARD\r\n"
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\nORG;ENCODING=QUOTED-PRINTABLE:Acme=09Inc=0D=0A\r\n"
+                 "TEL;FAX:0398765432\r\nEND:VCARD\r\n");
+    ToolRun run = zabtool(folder, {"--language", "english", "import", "--format", "vcard", folder.path("in.vcf"),
+                                   folder.path("b.zab")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1\t0\twarning_import_illegal_name\n1\t16\twarning_import_no_must_item\n"
+                       "6\t2\twarning_import_illegal_company\n");
+    auto book = addressbook::createBook(true, false, folder.wpath("b.zab"));
+    ASSERT_EQ(book->load(), 0);
+    ASSERT_EQ(book->persons().count(), 1u);
+    EXPECT_EQ(book->persons()[0]->get(0), L"Ann");
+    EXPECT_EQ(book->persons()[0]->get(2), L"");
+
+    run = zabtool(folder, {"--language", "english", "export", folder.path("b.zab"), folder.path("out.csv")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string text = folder.read("out.csv");
+    EXPECT_NE(text.find("Ann"), std::string::npos);
+    EXPECT_EQ(text.find_first_of(std::string("\0\t", 2)), std::string::npos);
+}
+
 }  // namespace

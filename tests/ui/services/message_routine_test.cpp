@@ -42,11 +42,11 @@ TEST(MessageRoutine, FormattedKinds) {
 TEST(MessageRoutine, ShowsNothingForUnknownKindsOrEmptyTexts) {
     auto lang = uitest::shippedLang(false);
     uitest::ScriptedMessages messages;
-    for (int kind : {0, -1, 26, 1000}) {
+    for (int kind : {0, -1, 27, 1000}) {
         EXPECT_EQ(ui::MessageRoutine(lang.get(), messages, nullptr).show(kind, L"x"), 0) << kind;
     }
     const Lang noCatalogue(L"/nonexistent-wording-folder/");
-    for (int kind = 1; kind <= 25; ++kind) {
+    for (int kind = 1; kind <= 26; ++kind) {
         EXPECT_EQ(ui::MessageRoutine(&noCatalogue, messages, nullptr).show(kind, L"x"), 0) << kind;
         EXPECT_EQ(ui::MessageRoutine(nullptr, messages, nullptr).show(kind, L"x"), 0) << kind;
     }
@@ -58,7 +58,7 @@ TEST(MessageRoutine, EveryKindHasAShippedText) {
         auto lang = uitest::shippedLang(japanese);
         uitest::ScriptedMessages messages;
         const ui::MessageRoutine routine(lang.get(), messages, nullptr);
-        for (int kind = 1; kind <= 25; ++kind) {
+        for (int kind = 1; kind <= 26; ++kind) {
             EXPECT_FALSE(lang->text(ui::messageKind(kind)->messageKey).empty()) << kind;
             EXPECT_GT(routine.show(kind, L"arg"), 0) << kind;
         }
