@@ -10,6 +10,7 @@
 #include "addressbook/person.h"
 #include "addressbook/verdict.h"
 #include "formats/import_result.h"
+#include "formats/merge/book_records.h"
 
 namespace zsync {
 namespace {
@@ -98,6 +99,13 @@ BookView readBook(const addressbook::Book& book) {
 }
 
 int checkEntry(addressbook::Book& book, bool japanese, Kind kind, const Fields& fields) {
+    // Cards written by other programs may carry what no reader of this book lets through.
+    for (const auto& [key, value] : fields) {
+        if (!holdsControl(value)) continue;
+        if (kind == Kind::group)
+            return static_cast<int>(key == 1001 ? ImportErrorCode::IllegalGroupFurigana : ImportErrorCode::IllegalGroupName);
+        return codeOf(key);
+    }
     if (kind == Kind::group) {
         auto group = book.createGroup();
         if (!group) return static_cast<int>(ImportErrorCode::IllegalGroupName);

@@ -187,6 +187,23 @@ TEST_F(EngineTest, AnEntryIsFoundByItsAddressIdsAfterItsNameChanged) {
     EXPECT_EQ(p.serverOps[0].before.person[0], L"Taro");
 }
 
+TEST_F(EngineTest, AControlCharacterInACardsFieldIsRefusedWithThatFieldsCode) {
+    struct Case {
+        Kind kind;
+        Fields fields;
+        int code;
+    };
+    const Case cases[] = {
+        {Kind::person, {{0, std::wstring(L"Nul\0Name", 8)}, {100, L"0311111111"}}, 0},
+        {Kind::person, {{0, L"Tab"}, {2, L"Co\tLtd"}, {100, L"0311111111"}}, 2},
+        {Kind::person, {{0, L"Line"}, {200, L"a@example.com\r\n"}}, 8},
+        {Kind::group, {{1000, L"Team\x7f"}}, 14},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zsync::checkEntry(*book_, false, c.kind, c.fields), c.code) << c.code;
+    }
+}
+
 TEST_F(EngineTest, CardsTheBookCannotTakeAreSkippedWithTheImportersCodeAndNeverDeleted) {
     options_.maxPersons = 2;
     zsync::BookSide book;

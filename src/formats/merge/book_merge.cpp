@@ -18,6 +18,10 @@
 #include "formats/merge/book_records.h"
 #include "formats/parser.h"
 
+bool holdsControl(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return (c >= 0 && c < 0x20) || c == 0x7f; });
+}
+
 namespace {
 
 using addressbook::Verdict;
@@ -38,12 +42,6 @@ private:
     ImportErrors& errors_;
 };
 
-// Control characters (NUL, tabs and line breaks included) have no place in a stored field: the
-// book's readers and the legacy export would cut or split the value at them. Every reader's
-// records pass here, so this one check covers them all.
-bool holdsControl(std::wstring_view text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return (c >= 0 && c < 0x20) || c == 0x7f; });
-}
 
 // The record's fields that hold control characters, refused as values breaking their rule; a
 // key the entry does not have stays as the model reported it. Whether any was refused.
