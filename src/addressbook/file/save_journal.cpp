@@ -42,9 +42,11 @@ bool syncFd(int fd) {
     return true;
 }
 
-bool preadAll(int fd, char* data, std::size_t size, off_t offset) {
+// The whole range through pread or pwrite, across interruptions and short transfers.
+template <typename Transfer, typename Bytes>
+bool transferAll(Transfer transfer, int fd, Bytes data, std::size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, offset);
+        const ssize_t n = transfer(fd, data, size, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -54,16 +56,10 @@ bool preadAll(int fd, char* data, std::size_t size, off_t offset) {
     return true;
 }
 
+bool preadAll(int fd, char* data, std::size_t size, off_t offset) { return transferAll(::pread, fd, data, size, offset); }
+
 bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return transferAll(::pwrite, fd, data, size, offset);
 }
 
 // Copies size bytes from the start of one file to the start of another, hashing them.

@@ -79,23 +79,6 @@ std::string textLine(std::string_view name, const std::wstring& value) {
     return line;
 }
 
-std::string telUri(const std::wstring& number) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "tel:";
-    for (unsigned char c : platform::toUtf8(number)) {
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-                           c == '.' || c == '*' || c == '(' || c == ')' || c == '+';
-        if (plain) {
-            uri.push_back(static_cast<char>(c));
-        } else {
-            uri.push_back('%');
-            uri.push_back(hex[c >> 4]);
-            uri.push_back(hex[c & 0xF]);
-        }
-    }
-    return uri;
-}
-
 // The settings the book keeps in X- properties, with the value that goes unwritten.
 struct Setting {
     int field;

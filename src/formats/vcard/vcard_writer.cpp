@@ -46,6 +46,21 @@ void property(std::string& out, std::string_view head, const std::wstring& value
 }
 
 // Characters a tel: URI may carry as they are; the rest is percent-encoded.
+
+void setting(std::string& out, const char* name, const std::wstring& value, const wchar_t* usual) {
+    if (value != usual) property(out, name, value);
+}
+
+const char* kindParameter(MembershipKind kind) {
+    switch (kind) {
+    case MembershipKind::mail: return ";X-ZAB-KIND=mail";
+    case MembershipKind::ipfax: return ";X-ZAB-KIND=ipfax";
+    default: return "";
+    }
+}
+
+}  // namespace
+
 std::string telUri(const std::wstring& number) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "tel:";
@@ -62,20 +77,6 @@ std::string telUri(const std::wstring& number) {
     }
     return uri;
 }
-
-void setting(std::string& out, const char* name, const std::wstring& value, const wchar_t* usual) {
-    if (value != usual) property(out, name, value);
-}
-
-const char* kindParameter(MembershipKind kind) {
-    switch (kind) {
-    case MembershipKind::mail: return ";X-ZAB-KIND=mail";
-    case MembershipKind::ipfax: return ";X-ZAB-KIND=ipfax";
-    default: return "";
-    }
-}
-
-}  // namespace
 
 void appendFolded(std::string& out, std::string_view line) {
     std::size_t limit = 75;

@@ -9,6 +9,9 @@
 
 namespace vcard {
 
+// A fax number as a tel: URI, every character outside the URI's plain set escaped.
+std::string telUri(const std::wstring& number);
+
 std::string composeVCards(const std::vector<PersonInfo*>& persons, const std::vector<GroupInfo*>& groups);
 
 // Appends one content line, folded so that no line exceeds 75 octets without its CR LF and no

@@ -11,6 +11,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+#include "support/zabtool_writer.h"
+
 #include "ui/services/message_service.h"
 #include "ui/services/text_format.h"
 
@@ -19,18 +21,8 @@ namespace {
 using doctest::bytesOf;
 using doctest::holds;
 using doctest::namesIn;
+using uitest::addWithZabtool;
 using uitest::EditorFixture;
-
-// The real command-line tool, as a second process, adds a destination to the book.
-int addWithZabtool(const std::wstring& path, const QString& name) {
-    QProcess zabtool;
-    zabtool.start(QStringLiteral(ZAB_BIN_DIR "/zabtool"),
-                  {QStringLiteral("--language"), QStringLiteral("english"), QStringLiteral("--lines"),
-                   QStringLiteral("international"), QStringLiteral("add"), QString::fromStdWString(path),
-                   QStringLiteral("0=") + name, QStringLiteral("100=0999")});
-    if (!zabtool.waitForFinished(60000) || zabtool.exitStatus() != QProcess::NormalExit) return -1;
-    return zabtool.exitCode();
-}
 
 class LostWork : public ::testing::Test {
 protected:

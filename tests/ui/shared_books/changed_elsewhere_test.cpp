@@ -5,25 +5,17 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "support/zabtool_writer.h"
+
 #include "support/test_files.h"
 #include "addressbook/file/book_file.h"
 
 namespace {
 
+using uitest::addWithZabtool;
 using uitest::EditorFixture;
 
 std::string bytesOf(const std::wstring& path) { return filetest::readFile(QString::fromStdWString(path).toStdString()); }
-
-// The real command-line tool, as a second process, adds a destination to the book.
-int addWithZabtool(const std::wstring& path, const QString& name) {
-    QProcess zabtool;
-    zabtool.start(QStringLiteral(ZAB_BIN_DIR "/zabtool"),
-                  {QStringLiteral("--language"), QStringLiteral("english"), QStringLiteral("--lines"),
-                   QStringLiteral("international"), QStringLiteral("add"), QString::fromStdWString(path),
-                   QStringLiteral("0=") + name, QStringLiteral("100=0999")});
-    if (!zabtool.waitForFinished(60000) || zabtool.exitStatus() != QProcess::NormalExit) return -1;
-    return zabtool.exitCode();
-}
 
 std::vector<std::wstring> namesIn(const EditorFixture& f, const std::wstring& path) {
     auto book = addressbook::createBook(!f.japanese(), true, path);
